@@ -1,0 +1,412 @@
+// Where operator input goes: the capture, hit-testing for the window under a
+// point, the keyboard target, and the key state GetKeyState reads.
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <unordered_map>
+
+#include "helm/kernel/clock.h"
+#include "helm/kernel/error.h"
+#include "helm/kernel/threads.h"
+#include "window_table.h"
+
+using namespace helm::user;
+
+namespace {
+
+// One capture for the process: a live display has one mouse.
+std::atomic<uint32_t> g_capture{0};
+
+// Keys as last handed in (GetAsyncKeyState) and as each thread's messages
+// have shown them (GetKeyState): bit 0x80 down, bit 0x01 toggled.
+std::mutex g_keys_mutex;
+std::array<BYTE, 256> g_async_keys{};
+std::unordered_map<DWORD, std::array<BYTE, 256>> g_thread_keys;
+
+void set_async(BYTE key, bool down)
+{
+    std::lock_guard lock(g_keys_mutex);
+    g_async_keys[key] = down ? 0x80 : 0;
+}
+
+bool async_down(BYTE key)
+{
+    std::lock_guard lock(g_keys_mutex);
+    return (g_async_keys[key] & 0x80) != 0;
+}
+
+// Sets the state of `key` in `keys`; a press from up flips the toggle.
+void apply(std::array<BYTE, 256>& keys, BYTE key, bool down)
+{
+    const bool was_down = (keys[key] & 0x80) != 0;
+    BYTE toggled = keys[key] & 0x01;
+    if (down && !was_down)
+        toggled ^= 0x01;
+    keys[key] = static_cast<BYTE>((down ? 0x80 : 0) | toggled);
+}
+
+// The generic key of a left/right pair is down while either is; we only
+// deliver the generic ones.
+WPARAM mouse_flags()
+{
+    WPARAM flags = 0;
+    if (async_down(VK_LBUTTON))
+        flags |= MK_LBUTTON;
+    if (async_down(VK_RBUTTON))
+        flags |= MK_RBUTTON;
+    if (async_down(VK_MBUTTON))
+        flags |= MK_MBUTTON;
+    if (async_down(VK_SHIFT))
+        flags |= MK_SHIFT;
+    if (async_down(VK_CONTROL))
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+struct Candidate {
+    uint32_t handle;
+    RECT rect;  // on the screen
+    bool visible;
+    bool enabled;
+    std::vector<uint32_t> children;
+};
+
+// A snapshot of one window for hit-testing, taken under the lock.
+bool snapshot(uint32_t handle, Candidate* out)
+{
+    WindowTable& t = window_table();
+    std::lock_guard lock(t.mutex);
+    Window* w = t.get(handle);
+    if (!w)
+        return false;
+    out->handle = handle;
+    out->rect = w->rect;
+    if (Window* p = w->parent ? t.get(w->parent) : nullptr) {
+        POINT base = t.client_origin(*p);
+        OffsetRect(&out->rect, base.x, base.y);
+    }
+    out->visible = (w->style & WS_VISIBLE) != 0;
+    out->enabled = !(w->style & WS_DISABLED);
+    out->children = w->children;
+    return true;
+}
+
+bool transparent(uint32_t handle, POINT screen_point)
+{
+    return SendMessage(WindowTable::hwnd_of(handle), WM_NCHITTEST, 0, MAKELPARAM(screen_point.x, screen_point.y)) ==
+           HTTRANSPARENT;
+}
+
+// The deepest window under the point among `level` (top of the Z order
+// first), or 0.
+uint32_t hit(const std::vector<uint32_t>& level, POINT p, bool top_level)
+{
+    for (uint32_t h : level) {
+        Candidate c;
+        if (!snapshot(h, &c) || !c.visible || !PtInRect(&c.rect, p))
+            continue;
+        // A disabled child lets the point through to its parent; a disabled
+        // top-level window is still the one under the point.
+        if (!top_level && !c.enabled)
+            continue;
+        if (transparent(h, p))
+            continue;
+        if (c.enabled) {
+            RECT client;
+            POINT origin{0, 0};
+            GetClientRect(WindowTable::hwnd_of(h), &client);
+            ClientToScreen(WindowTable::hwnd_of(h), &origin);
+            OffsetRect(&client, origin.x, origin.y);
+            if (PtInRect(&client, p))
+                if (uint32_t deeper = hit(c.children, p, false))
+                    return deeper;
+        }
+        return h;
+    }
+    return 0;
+}
+
+bool enabled_chain(HWND window)
+{
+    for (HWND w = window; w; w = (GetWindowLong(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr)
+        if (!IsWindowEnabled(w))
+            return false;
+    return true;
+}
+
+// Two presses of one button on one window of a CS_DBLCLKS class, within the
+// double-click time and a 4-pixel square: the second is a double click, as
+// Windows makes it. A third press starts again.
+constexpr DWORD double_click_ms = 500;
+constexpr LONG double_click_half_square = 2;
+
+struct LastPress {
+    UINT message = 0;
+    uint32_t window = 0;
+    POINT point{};
+    DWORD time = 0;
+};
+std::mutex g_press_mutex;
+LastPress g_last_press;
+
+bool wants_double_clicks(HWND window)
+{
+    WindowTable& t = window_table();
+    std::lock_guard lock(t.mutex);
+    Window* w = t.get(window);
+    return w && (w->window_class->style & CS_DBLCLKS);
+}
+
+UINT press_or_double(UINT message, HWND target, POINT screen_point)
+{
+    UINT double_message = message == WM_LBUTTONDOWN   ? WM_LBUTTONDBLCLK
+                          : message == WM_RBUTTONDOWN ? WM_RBUTTONDBLCLK
+                          : message == WM_MBUTTONDOWN ? WM_MBUTTONDBLCLK
+                                                      : 0;
+    if (!double_message)
+        return message;
+    const DWORD now = GetTickCount();
+    std::lock_guard lock(g_press_mutex);
+    const LastPress& last = g_last_press;
+    if (last.message == message && last.window == WindowTable::value_of(target) &&
+        now - last.time <= double_click_ms && std::abs(screen_point.x - last.point.x) <= double_click_half_square &&
+        std::abs(screen_point.y - last.point.y) <= double_click_half_square && wants_double_clicks(target)) {
+        g_last_press = {};
+        return double_message;
+    }
+    g_last_press = {message, WindowTable::value_of(target), screen_point, now};
+    return message;
+}
+
+bool post_mouse(UINT message, POINT screen_point)
+{
+    HWND target = GetCapture();
+    if (!target) {
+        target = WindowFromPoint(screen_point);
+        if (!target || !enabled_chain(target))
+            return false;
+    }
+    message = press_or_double(message, target, screen_point);
+    POINT client = screen_point;
+    ScreenToClient(target, &client);
+    return PostMessage(target, message, mouse_flags(), MAKELPARAM(client.x, client.y)) != FALSE;
+}
+
+// lParam of a key message: repeat count 1, the previous state in bit 30 and
+// the transition in bit 31, as Windows fills them.
+LPARAM key_lparam(bool down, bool was_down, bool alt)
+{
+    DWORD value = 1;
+    if (alt)
+        value |= 1u << 29;
+    if (was_down)
+        value |= 1u << 30;
+    if (!down)
+        value |= 1u << 31;
+    return static_cast<LPARAM>(value);
+}
+
+}  // namespace
+
+HWND SetCapture(HWND window)
+{
+    if (window && !IsWindow(window)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    uint32_t previous = g_capture.exchange(WindowTable::value_of(window));
+    HWND old = previous ? WindowTable::hwnd_of(previous) : nullptr;
+    if (old && old != window && IsWindow(old))
+        SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
+    return old;
+}
+
+BOOL ReleaseCapture()
+{
+    uint32_t previous = g_capture.exchange(0);
+    HWND old = previous ? WindowTable::hwnd_of(previous) : nullptr;
+    if (old && IsWindow(old))
+        SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND GetCapture()
+{
+    uint32_t h = g_capture.load();
+    if (h && !IsWindow(WindowTable::hwnd_of(h))) {
+        // Its window went away: the capture goes with it.
+        g_capture.compare_exchange_strong(h, 0);
+        return nullptr;
+    }
+    return h ? WindowTable::hwnd_of(h) : nullptr;
+}
+
+SHORT GetKeyState(int virtualKey)
+{
+    if (virtualKey < 0 || virtualKey > 255)
+        return 0;
+    std::lock_guard lock(g_keys_mutex);
+    auto it = g_thread_keys.find(GetCurrentThreadId());
+    if (it == g_thread_keys.end())
+        return 0;
+    BYTE state = it->second[static_cast<size_t>(virtualKey)];
+    return static_cast<SHORT>(((state & 0x80) ? 0x8000 : 0) | (state & 0x01));
+}
+
+SHORT GetAsyncKeyState(int virtualKey)
+{
+    if (virtualKey < 0 || virtualKey > 255)
+        return 0;
+    std::lock_guard lock(g_keys_mutex);
+    return static_cast<SHORT>((g_async_keys[static_cast<size_t>(virtualKey)] & 0x80) ? 0x8000 : 0);
+}
+
+HWND WindowFromPoint(POINT point)
+{
+    std::vector<uint32_t> tops;
+    {
+        WindowTable& t = window_table();
+        std::lock_guard lock(t.mutex);
+        tops = t.top_level;
+    }
+    uint32_t h = hit(tops, point, true);
+    return h ? WindowTable::hwnd_of(h) : nullptr;
+}
+
+HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags)
+{
+    RECT client;
+    if (!GetClientRect(parent, &client) || !PtInRect(&client, point))
+        return nullptr;
+    POINT screen_point = point;
+    ClientToScreen(parent, &screen_point);
+    Candidate p;
+    if (!snapshot(WindowTable::value_of(parent), &p))
+        return nullptr;
+    for (uint32_t h : p.children) {
+        Candidate c;
+        if (!snapshot(h, &c) || !PtInRect(&c.rect, screen_point))
+            continue;
+        if (((flags & CWP_SKIPINVISIBLE) && !c.visible) || ((flags & CWP_SKIPDISABLED) && !c.enabled))
+            continue;
+        if ((flags & CWP_SKIPTRANSPARENT) && (GetWindowLong(WindowTable::hwnd_of(h), GWL_EXSTYLE) & WS_EX_TRANSPARENT))
+            continue;
+        return WindowTable::hwnd_of(h);
+    }
+    return parent;
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT point) { return ChildWindowFromPointEx(parent, point, CWP_ALL); }
+
+namespace helm::user {
+
+void note_input_message(const MSG& msg)
+{
+    bool down;
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: down = true; break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: down = false; break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MOUSEMOVE: {
+        std::lock_guard lock(g_keys_mutex);
+        auto& keys = g_thread_keys[GetCurrentThreadId()];
+        apply(keys, VK_LBUTTON, (msg.wParam & MK_LBUTTON) != 0);
+        apply(keys, VK_RBUTTON, (msg.wParam & MK_RBUTTON) != 0);
+        apply(keys, VK_MBUTTON, (msg.wParam & MK_MBUTTON) != 0);
+        return;
+    }
+    default: return;
+    }
+    // Setting a state twice changes nothing, so the same message seen by
+    // IsDialogMessage, TranslateMessage and DispatchMessage counts once.
+    std::lock_guard lock(g_keys_mutex);
+    apply(g_thread_keys[GetCurrentThreadId()], static_cast<BYTE>(msg.wParam & 0xFF), down);
+}
+
+namespace input {
+
+bool mouse_button(POINT screen_point, Button button, bool down)
+{
+    static constexpr struct {
+        Button button;
+        BYTE key;
+        UINT down, up;
+    } table[] = {
+        {Button::left, VK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONUP},
+        {Button::right, VK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONUP},
+        {Button::middle, VK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONUP},
+    };
+    for (const auto& row : table) {
+        if (row.button != button)
+            continue;
+        set_async(row.key, down);
+        return post_mouse(down ? row.down : row.up, screen_point);
+    }
+    return false;
+}
+
+bool mouse_move(POINT screen_point) { return post_mouse(WM_MOUSEMOVE, screen_point); }
+
+HWND keyboard_target()
+{
+    WindowTable& t = window_table();
+    std::lock_guard lock(t.mutex);
+    auto focus_or_active = [&](DWORD thread) -> uint32_t {
+        auto f = t.focus.find(thread);
+        if (f != t.focus.end() && t.get(f->second))
+            return f->second;
+        auto a = t.active.find(thread);
+        if (a != t.active.end() && t.get(a->second))
+            return a->second;
+        return 0;
+    };
+    if (uint32_t h = focus_or_active(GetCurrentThreadId()))
+        return WindowTable::hwnd_of(h);
+    // Another thread's: the one whose active window is highest in Z order.
+    for (uint32_t top : t.top_level) {
+        Window* w = t.get(top);
+        if (!w)
+            continue;
+        auto a = t.active.find(w->thread_id);
+        if (a != t.active.end() && a->second == top)
+            if (uint32_t h = focus_or_active(w->thread_id))
+                return WindowTable::hwnd_of(h);
+    }
+    return nullptr;
+}
+
+bool key(BYTE virtual_key, bool down)
+{
+    const bool was_down = async_down(virtual_key);
+    set_async(virtual_key, down);
+    HWND target = keyboard_target();
+    if (!target)
+        return false;
+    const bool alt = async_down(VK_MENU);
+    const bool system = (alt && !async_down(VK_CONTROL)) || virtual_key == VK_F10 || virtual_key == VK_MENU;
+    UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    return PostMessage(target, message, virtual_key, key_lparam(down, was_down, alt)) != FALSE;
+}
+
+bool character(char c)
+{
+    HWND target = keyboard_target();
+    if (!target)
+        return false;
+    return PostMessage(target, WM_CHAR, static_cast<BYTE>(c), 1) != FALSE;
+}
+
+}  // namespace input
+}  // namespace helm::user
