@@ -1,6 +1,8 @@
 // Socket 1 (port 33) of a real Portserver, as a TCP client of a listener in
-// the test and as a TCP server: sentences arrive as records of port 33 and
-// text sent through Portlink comes out on the connection.
+// the test, as a TCP server, as a UDP peer and as UDP broadcast: sentences
+// arrive as records of port 33 and text sent through Portlink comes out on
+// the connection or as a datagram.
+#include <array>
 #include <cstring>
 
 #include "helm/net/sockets.h"
@@ -22,9 +24,9 @@ protected:
         ASSERT_EQ(F_OpenSerialMMF(&m_client, 33), 1);
         ASSERT_EQ(F_ConnectThreadToMMF(&m_client, GetCurrentThreadId(), 0), 1);
     }
-    void configure(BYTE mode, uint16_t port)
+    void configure(BYTE mode, uint16_t port, std::array<BYTE, 4> address = {127, 0, 0, 1})
     {
-        sSOCK_CONFIG config{0, 0, port, {127, 0, 0, 1}, 5000, mode};
+        sSOCK_CONFIG config{0, 0, port, {address[0], address[1], address[2], address[3]}, 5000, mode};
         ASSERT_EQ(F_ConfigSockParam(33, &config, "NMEA0183"), 1);
         ASSERT_EQ(F_SetPortON(33), 1);
         ASSERT_EQ(F_GetPortOnOff(33), 1);
@@ -48,6 +50,14 @@ protected:
         char out[256];
         ASSERT_GT(helm::portlink::read_raw_text(m_client, msg.lParam, out, sizeof out), 0);
         EXPECT_EQ(std::string(out), text);
+    }
+    // Forgets the records still announced (a broadcast socket hears what
+    // it sends).
+    void drain_messages()
+    {
+        MSG msg;
+        while (wait_for_message(&msg, 300)) {
+        }
     }
     void finish()
     {
@@ -121,6 +131,66 @@ TEST_F(SocketLink, TcpServer)
         got.append(buffer, n);
     }
     EXPECT_EQ(got, command);
+    finish();
+}
+
+// A free UDP port of the loopback.
+uint16_t free_udp_port()
+{
+    helm::net::UdpPeer probe;
+    EXPECT_TRUE(probe.open({helm::net::kLoopback, 0}, {helm::net::kLoopback, 9}));
+    return probe.local_port();
+}
+
+// The server's socket listens on every address of its port and sends to
+// the configured one. The test's peer holds that port on 127.0.0.1 only
+// (which takes what is sent there) and reaches the server through
+// 127.0.0.2. A broadcast reaches every socket of the port, the sender's too.
+TEST_F(SocketLink, UdpPeerAndBroadcast)
+{
+    struct Case {
+        BYTE mode;
+        std::array<BYTE, 4> server_sends_to;
+        uint32_t test_binds;
+        uint32_t test_sends_to;
+    };
+    const Case cases[] = {
+        {SOCK_MODE_UDP_PEER, {127, 0, 0, 1}, helm::net::kLoopback, 0x7F000002u},
+        {SOCK_MODE_UDP_BROADCAST, {127, 255, 255, 255}, helm::net::kAnyAddress, 0x7FFFFFFFu},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        const uint16_t port = free_udp_port();
+        configure(c.mode, port, c.server_sends_to);
+        std::unique_ptr<helm::net::UdpPeer> peer = c.mode == SOCK_MODE_UDP_BROADCAST
+                                                       ? std::make_unique<helm::net::UdpBroadcast>()
+                                                       : std::make_unique<helm::net::UdpPeer>();
+        if (c.mode == SOCK_MODE_UDP_BROADCAST)
+            ASSERT_TRUE(static_cast<helm::net::UdpBroadcast&>(*peer).open({c.test_binds, port}, {c.test_sends_to, port}));
+        else
+            ASSERT_TRUE(peer->open({c.test_binds, port}, {c.test_sends_to, port}));
+
+        const std::string s = sentence("KVTRO,7,8,9");
+        const DWORD now = F_GetTickCountEx();
+        ASSERT_EQ(peer->send(s.data(), static_cast<int>(s.size())), static_cast<int>(s.size()));
+        expect_record(s, now);
+
+        // The text goes out as one datagram; a broadcast peer also hears
+        // its own sentence first.
+        const std::string command = sentence("KVCNF,UDP");
+        EXPECT_EQ(F_WriteDataToPort(&m_client, command.c_str()), 1);
+        char buffer[256];
+        std::string got;
+        do {
+            const int n = peer->receive(buffer, sizeof buffer, 2000);
+            ASSERT_GT(n, 0);
+            got.assign(buffer, n);
+        } while (got == s);
+        EXPECT_EQ(got, command);
+        ASSERT_EQ(F_SetPortOFF(33), 1);
+        drain_messages();
+    }
     finish();
 }
 
