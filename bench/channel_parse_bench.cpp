@@ -1,13 +1,16 @@
 // Nanoseconds per record through the dispatch into the parsed ring: the raw
 // text path (a protocol matched early, and a name that no rule matches, so
 // every rule is tried), the NMEA switch with its sentence decoders, and the
-// binary and text attitude decoders.
+// binary and text attitude decoders, each through the exported call, which
+// resolves the protocol's name for every frame; and the server's way, with
+// the protocol resolved once.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "helm/portlink/protocol_dispatch.h"
+#include "helm/portlink/protocol_table.h"
 
 namespace {
 
@@ -21,6 +24,32 @@ void parse_frames(benchmark::State& state, const char* protocol, const char* opt
         const int result = F_ParseStringInMemory(frame.data(), static_cast<DWORD>(frame.size()), protocol, options,
                                                  1000, ring.data(), offsets, &count, MMF_RECORD_AREA_SIZE, &bytes,
                                                  nullptr, nullptr);
+        benchmark::DoNotOptimize(result);
+        if (result != PARSE_OK) {
+            state.SkipWithError("the frame was refused");
+            break;
+        }
+        next = offsets[0] + static_cast<DWORD>(bytes);
+    }
+    benchmark::ClobberMemory();
+    state.SetItemsProcessed(state.iterations());
+}
+
+void parse_resolved(benchmark::State& state, const char* protocol, const char* options, const std::string& frame)
+{
+    using namespace helm::portlink;
+    const PortProtocol resolved = resolve_protocol(protocol, options);
+    std::vector<BYTE> ring(MMF_RECORD_AREA_SIZE);
+    DWORD next = 0;
+    FrameContext context;
+    context.frame = frame.data();
+    context.length = static_cast<uint32_t>(frame.size());
+    context.time_stamp = 1000;
+    for (auto _ : state) {
+        DWORD offsets[PARSE_MAX_RECORDS] = {next};
+        int count = 0, bytes = 0;
+        const int result = parse_frame(builtin_parse_tables(), resolved, context,
+                                       {ring.data(), MMF_RECORD_AREA_SIZE, offsets, &count, &bytes});
         benchmark::DoNotOptimize(result);
         if (result != PARSE_OK) {
             state.SkipWithError("the frame was refused");
@@ -50,6 +79,8 @@ void BM_Nmea_Rmc(benchmark::State& state) { parse_frames(state, "NMEA0183", "NOC
 void BM_Nmea_RmcClockAsked(benchmark::State& state) { parse_frames(state, "NMEA0183", nullptr, kRmc); }
 void BM_Binary_SimradAttitude(benchmark::State& state) { parse_frames(state, "TSS(Simrad)", nullptr, kSimrad); }
 void BM_Text_Tss1Attitude(benchmark::State& state) { parse_frames(state, "TSS(Tss1)", nullptr, kTss1); }
+void BM_Resolved_RawText_NoRuleMatches(benchmark::State& state) { parse_resolved(state, "ENERTEST", "", kGga); }
+void BM_Resolved_Nmea_Hdt(benchmark::State& state) { parse_resolved(state, "NMEA0183", nullptr, kHdt); }
 
 }  // namespace
 
@@ -63,4 +94,6 @@ BENCHMARK(BM_Nmea_Rmc);
 BENCHMARK(BM_Nmea_RmcClockAsked);
 BENCHMARK(BM_Binary_SimradAttitude);
 BENCHMARK(BM_Text_Tss1Attitude);
+BENCHMARK(BM_Resolved_RawText_NoRuleMatches);
+BENCHMARK(BM_Resolved_Nmea_Hdt);
 BENCHMARK_MAIN();

@@ -8,7 +8,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "sysdesc/CGeoFileXml.h"
+#include "helm/sysdesc/CGeoFileXml.h"
+#include "spread.h"
 
 namespace {
 
@@ -77,16 +77,10 @@ void time_ms(Times& times, const std::function<bool()>& work)
     times.wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void report(const char* what, const Times& times)
 {
-    std::printf("%-30s wall median %7.2f ms, worst %7.2f ms; CPU median %7.2f ms\n", what, median(times.wall),
-                *std::max_element(times.wall.begin(), times.wall.end()), median(times.cpu));
+    const helm::bench::Spread wall = helm::bench::spread_of(times.wall), cpu = helm::bench::spread_of(times.cpu);
+    std::printf("%-30s wall median %7.2f ms, worst %7.2f ms; CPU median %7.2f ms\n", what, wall.p50, wall.max, cpu.p50);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 //
 //   paint_bench [repaints]
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <windows.h>
 
 #include "helm/user/snapshot.h"
+#include "spread.h"
 
 namespace {
 
@@ -83,12 +83,9 @@ int main(int argc, char** argv)
         helm::user::paint_pending(top);
         times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(times.begin(), times.end());
-    double sum = 0;
-    for (double t : times)
-        sum += t;
+    const helm::bench::Spread spread = helm::bench::spread_of(times);
     std::printf("full repaint of 40 controls (640 x 480): mean %.0f us, p50 %.0f us, p99 %.0f us over %d\n",
-                sum / repaints, times[times.size() / 2], times[times.size() * 99 / 100], repaints);
+                spread.mean, spread.p50, spread.p99, repaints);
     DestroyWindow(top);
     std::filesystem::remove_all(dir_template);
     return 0;

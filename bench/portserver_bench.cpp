@@ -1,21 +1,45 @@
-// The whole road of a sentence through a real Portserver: N pseudo-terminals
-// play sensors at a set sentence rate each, Portserver (started through
-// Portlink, as client programs start it) reads, timestamps, frames and
-// parses them, and a client thread in another process, subscribed to the
-// parsed blocks of the N ports, receives the messages. Prints, per port
-// count, the latency from the moment the last byte of a sentence was
-// written to the moment the client holds its message (p50, p99, max), and
-// the server's CPU time over the run as a share of one core.
+// The whole road of a sentence through a real Portserver, as a user sees
+// it: N pseudo-terminals play sensors at a set sentence rate each,
+// Portserver (started through Portlink, as client programs start it)
+// reads, timestamps, frames and parses them, and a client thread in
+// another process, subscribed to the parsed blocks of the N ports, takes
+// each record's text. Per run it prints the latency from just before a
+// sentence's write to the moment the client holds its text (p50, p99,
+// max), what was lost, and per process (server, client) the CPU as a share
+// of one core, the threads, the thread wake-ups per sentence (voluntary
+// context switches) and, when `perf` can count them, the system calls per
+// sentence.
 //
-//   portserver_bench [--ports 1,8,32] [--rate 100] [--seconds 10]
+//   portserver_bench [--ports 1,8,32] [--rate 100] [--seconds 10] [--rounds 1] [--gpsd]
+//   portserver_bench --soak 600 [--stall 30] [--ports 32] [--rate 100]
 //
-// The ports' sentences are spread evenly over the period, as independent
-// sensors would be, not sent all at the same instant. The first block a
-// port reads after it opens is not kept by the server, so each port gets a
-// line before the run. Runs in a private station of its own.
+// --gpsd runs gpsd on the same pseudo-terminals in the same run, each
+// round once after Portserver, as many daemons of 4 devices as the lines
+// need, its client reading the sentences raw over one local socket, and
+// prints the ratios Portserver / gpsd. gpsd is the Debian package:
+// `apt-get install gpsd` (the bench runs /usr/sbin/gpsd, or $GPSD). Both
+// servers run at nice 0, whatever priority class Portlink starts Portserver
+// with.
+//
+// --soak runs one long run with a second client subscribed to the same
+// ports, stopped (SIGSTOP) for --stall seconds in the middle: it prints
+// what the live client lost, and the server's memory and descriptors at
+// the start, before the stall, after it and at the end.
+//
+// The sentences are proprietary ("$PKVTR,<port>,<n>,..."), which both
+// servers pass on; the ports' writes are spread evenly over the period, as
+// independent sensors would be. Each port gets a line before the run (the
+// first block a Portserver port reads after it opens is not kept). Runs in
+// a private station of its own.
+#include <arpa/inet.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -27,6 +51,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,7 +87,7 @@ void sleep_until(int64_t ns)
 std::string sentence(int port, int sequence)
 {
     char body[96];
-    std::snprintf(body, sizeof body, "KVTRO,%d,%d,+001.52,-000.25,+0.02", port, sequence);
+    std::snprintf(body, sizeof body, "PKVTR,%d,%d,+001.52,-000.25,+0.02", port, sequence);
     unsigned sum = 0;
     for (const char* c = body; *c; ++c)
         sum ^= static_cast<unsigned char>(*c);
@@ -71,29 +96,167 @@ std::string sentence(int port, int sequence)
     return line;
 }
 
-// CPU time, in ns, of every thread of a process so far.
-int64_t process_cpu_ns(pid_t pid)
+bool parse_sentence(const char* text, int& port, int& sequence)
+{
+    return std::sscanf(text, "$PKVTR,%d,%d,", &port, &sequence) == 2;
+}
+
+// ---- What a process costs -------------------------------------------------------
+
+struct Cost {
+    int64_t cpu_ns = 0;
+    int64_t wakeups = 0;  // voluntary context switches: sleeps ended by a wake-up
+    int threads = 0;
+};
+
+Cost& operator+=(Cost& a, const Cost& b)
+{
+    a.cpu_ns += b.cpu_ns;
+    a.wakeups += b.wakeups;
+    a.threads += b.threads;
+    return a;
+}
+
+// Summed over the threads a process has now.
+Cost cost_of(pid_t pid)
+{
+    Cost cost;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir)
+        return cost;
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const std::string task = tasks + "/" + entry->d_name;
+        long long on_cpu = 0;
+        std::istringstream(helm::test::read_file(task + "/schedstat")) >> on_cpu;
+        cost.cpu_ns += on_cpu;
+        std::istringstream status(helm::test::read_file(task + "/status"));
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                cost.wakeups += std::atoll(line.c_str() + 24);
+        ++cost.threads;
+    }
+    closedir(dir);
+    return cost;
+}
+
+Cost cost_of(const std::vector<pid_t>& pids)
+{
+    Cost total;
+    for (pid_t pid : pids)
+        total += cost_of(pid);
+    return total;
+}
+
+// Every thread of the process at nice 0 (nice is per thread on Linux).
+void set_nice_zero(pid_t pid)
 {
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     DIR* dir = opendir(tasks.c_str());
     if (!dir)
-        return -1;
-    int64_t total = 0;
-    while (dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        long long on_cpu = 0;
-        std::istringstream(helm::test::read_file(tasks + "/" + entry->d_name + "/schedstat")) >> on_cpu;
-        total += on_cpu;
-    }
+        return;
+    while (dirent* entry = readdir(dir))
+        if (entry->d_name[0] != '.')
+            setpriority(PRIO_PROCESS, static_cast<id_t>(std::atoi(entry->d_name)), 0);
     closedir(dir);
-    return total;
 }
 
-// The client process: subscribes one thread to the parsed blocks of ports
-// 1..ports, writes "port sequence arrival_ns" per record to `out` and ends
-// once the line has been quiet for 3 s after the first record.
-int run_subscriber(int ports, const char* out, const char* ready)
+long resident_kb(pid_t pid)
+{
+    std::istringstream status(helm::test::read_file("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+int descriptors(pid_t pid)
+{
+    DIR* dir = opendir(("/proc/" + std::to_string(pid) + "/fd").c_str());
+    if (!dir)
+        return -1;
+    int count = 0;
+    while (dirent* entry = readdir(dir))
+        count += entry->d_name[0] != '.';
+    closedir(dir);
+    return count;
+}
+
+pid_t spawn(const std::vector<std::string>& args, const char* output = nullptr)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output)
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, output, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? pid : 0;
+}
+
+// System calls of the given processes (all their threads), counted by
+// `perf stat` from start() to stop(); -1 when perf cannot count them here.
+class SyscallCount {
+public:
+    SyscallCount(const std::vector<pid_t>& pids, const std::string& file) : m_file(file)
+    {
+        if (std::getenv("PORTSERVER_BENCH_NO_PERF"))
+            return;
+        std::string list;
+        for (pid_t pid : pids)
+            list += (list.empty() ? "" : ",") + std::to_string(pid);
+        m_perf = spawn({"perf", "stat", "-x", ",", "-e", "raw_syscalls:sys_enter", "-p", list, "-o", file},
+                       "/dev/null");
+        usleep(300000);  // attached
+    }
+    int64_t stop()
+    {
+        if (m_perf <= 0)
+            return -1;
+        ::kill(m_perf, SIGINT);
+        int status = 0;
+        waitpid(m_perf, &status, 0);
+        std::istringstream in(helm::test::read_file(m_file));
+        for (std::string line; std::getline(in, line);)
+            if (line.find("raw_syscalls:sys_enter") != std::string::npos && std::isdigit(line[0]))
+                return std::atoll(line.c_str());
+        return -1;
+    }
+
+private:
+    std::string m_file;
+    pid_t m_perf = 0;
+};
+
+// ---- The clients ----------------------------------------------------------------
+
+// What a client writes, one line per record: "port sequence arrival_ns".
+// It ends once its input has been quiet for 3 s after the first record.
+struct Arrivals {
+    std::vector<std::string> lines;
+    void add(const char* text, int64_t arrival)
+    {
+        int port = 0, sequence = 0;
+        if (parse_sentence(text, port, sequence) && sequence >= 0)
+            lines.push_back(std::to_string(port) + ' ' + std::to_string(sequence) + ' ' + std::to_string(arrival));
+    }
+    void save(const char* out) const
+    {
+        std::ofstream file(out);
+        for (const std::string& line : lines)
+            file << line << '\n';
+    }
+};
+
+// A Portlink client: one thread subscribed to the parsed blocks of ports
+// 1..ports, which takes each record's text as a client program does.
+int run_portlink_client(int ports, const char* out, const char* ready)
 {
     MSG msg;
     PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
@@ -105,12 +268,12 @@ int run_subscriber(int ports, const char* out, const char* ready)
     }
     std::ofstream(ready) << "ready\n";
     const UINT parsed = helm::portlink::channel_messages().new_parsed_data;
-    std::vector<std::string> lines;
-    lines.reserve(1 << 20);
+    Arrivals arrivals;
+    arrivals.lines.reserve(1 << 20);
     bool started = false;
     for (;;) {
         if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (MsgWaitForMultipleObjects(0, nullptr, FALSE, started ? 3000 : 60000, QS_POSTMESSAGE) ==
+            if (MsgWaitForMultipleObjects(0, nullptr, FALSE, started ? 3000 : 120000, QS_POSTMESSAGE) ==
                 WAIT_TIMEOUT)
                 break;
             continue;
@@ -118,34 +281,217 @@ int run_subscriber(int ports, const char* out, const char* ready)
         const int64_t arrival = now_ns();
         if (msg.message != parsed || msg.wParam < 1 || msg.wParam > static_cast<WPARAM>(ports))
             continue;
-        started = true;
         char text[256];
-        int port = 0, sequence = 0;
-        if (helm::portlink::read_raw_text(clients[msg.wParam], msg.lParam, text, sizeof text) > 0 &&
-            std::sscanf(text, "$KVTRO,%d,%d,", &port, &sequence) == 2)
-            lines.push_back(std::to_string(port) + ' ' + std::to_string(sequence) + ' ' + std::to_string(arrival));
+        if (helm::portlink::read_raw_text(clients[msg.wParam], msg.lParam, text, sizeof text,
+                                          GetMessageExtraInfo()) > 0) {
+            started = true;
+            arrivals.add(text, arrival);
+        }
     }
     for (int port = 1; port <= ports; ++port) {
         F_DisconnectThreadToMMF(&clients[port], GetCurrentThreadId());
         F_CloseSerialMMF(&clients[port]);
     }
-    std::ofstream file(out);
-    for (const std::string& line : lines)
-        file << line << '\n';
+    arrivals.save(out);
     return 0;
 }
 
+// A gpsd client: one connection per daemon, watching raw, one thread
+// polling them all.
+int run_gpsd_client(const std::vector<int>& tcp_ports, const char* out, const char* ready)
+{
+    std::vector<pollfd> fds;
+    for (int tcp : tcp_ports) {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(tcp));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (!helm::test::eventually(
+                [&] { return connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0; }, 10000))
+            return 2;
+        const char watch[] = "?WATCH={\"enable\":true,\"raw\":1}\n";
+        if (::write(fd, watch, sizeof watch - 1) != static_cast<ssize_t>(sizeof watch - 1))
+            return 3;
+        fds.push_back({fd, POLLIN, 0});
+    }
+    std::ofstream(ready) << "ready\n";
+    std::vector<std::string> pending(fds.size());
+    Arrivals arrivals;
+    arrivals.lines.reserve(1 << 20);
+    bool started = false;
+    char buffer[65536];
+    for (;;) {
+        const int n = poll(fds.data(), fds.size(), started ? 3000 : 120000);
+        if (n == 0)
+            break;
+        if (n < 0 && errno != EINTR)
+            return 4;
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (!(fds[i].revents & POLLIN))
+                continue;
+            const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (got <= 0)
+                return 5;
+            const int64_t arrival = now_ns();
+            pending[i].append(buffer, static_cast<size_t>(got));
+            size_t from = 0;
+            for (size_t end; (end = pending[i].find('\n', from)) != std::string::npos; from = end + 1) {
+                if (pending[i][from] == '$') {
+                    started = true;
+                    arrivals.add(pending[i].c_str() + from, arrival);
+                }
+            }
+            pending[i].erase(0, from);
+        }
+    }
+    arrivals.save(out);
+    return 0;
+}
+
+// ---- A run ----------------------------------------------------------------------
+
 struct Result {
+    const char* server = "";
     int ports = 0;
-    size_t sent = 0, received = 0;
+    size_t sent = 0, received = 0, duplicates = 0;
     double p50_us = 0, p99_us = 0, max_us = 0;
-    double cpu_percent = 0;
+    double seconds = 0;
+    Cost server_cost, client_cost;
+    int64_t syscalls = -1;  // server and client together
+    double server_cpu() const { return 100.0 * static_cast<double>(server_cost.cpu_ns) / (seconds * 1e9); }
+    double client_cpu() const { return 100.0 * static_cast<double>(client_cost.cpu_ns) / (seconds * 1e9); }
+    double per_sentence(int64_t n) const { return sent ? static_cast<double>(n) / static_cast<double>(sent) : 0; }
 };
 
-bool run(int ports, int rate, int seconds, const std::string& dir, const char* self, Result& result)
+struct Options {
+    std::vector<int> counts = {1, 8, 32};
+    int rate = 100, seconds = 10, rounds = 1;
+    bool gpsd = false;
+    int soak = 0, stall = 30;
+    std::string dir, self;
+};
+
+using Ptys = std::vector<std::unique_ptr<helm::serial::testing::PtyPort>>;
+
+// A server under test: started on the ptys, its processes, the client.
+class Server {
+public:
+    virtual ~Server() = default;
+    virtual const char* name() const = 0;
+    virtual bool start(const Ptys& ptys) = 0;
+    virtual std::vector<std::string> client_args(const std::string& out, const std::string& ready) = 0;
+    virtual void stop() = 0;
+    const std::vector<pid_t>& pids() const { return m_pids; }
+
+protected:
+    std::vector<pid_t> m_pids;
+};
+
+class PortserverUnderTest final : public Server {
+public:
+    PortserverUnderTest(const Options& o, int ports) : m_options(o), m_ports(ports) {}
+    const char* name() const override { return "Portserver"; }
+    bool start(const Ptys&) override
+    {
+        if (F_RunServerInSleepMode(0) != 1 ||
+            !helm::test::eventually([] { return F_IsPortDispo(1) == 1; }, 10000)) {
+            std::fprintf(stderr, "Portserver did not start\n");
+            return false;
+        }
+        m_pids = {helm::test::child_process("Portserver")};
+        for (int port = 1; port <= m_ports; ++port) {
+            if (F_ConfigPort(port, 19200, TWOSTOPBITS, ODDPARITY, 8, "NMEA0183") != 1 || F_SetPortON(port) != 1) {
+                std::fprintf(stderr, "port %d would not open\n", port);
+                return false;
+            }
+        }
+        set_nice_zero(m_pids[0]);
+        return true;
+    }
+    std::vector<std::string> client_args(const std::string& out, const std::string& ready) override
+    {
+        return {m_options.self, "--portlink-client", std::to_string(m_ports), out, ready};
+    }
+    void stop() override
+    {
+        F_StopServer();
+        const bool closed =
+            helm::test::eventually([] { return FindWindow(PORTSERVER_WINDOW_CLASS, nullptr) == nullptr; }, 10000);
+        if (!closed && !m_pids.empty())
+            ::kill(m_pids[0], SIGKILL);
+        int status = 0;
+        for (pid_t pid : m_pids)
+            waitpid(pid, &status, 0);
+        m_pids.clear();
+    }
+
+private:
+    const Options& m_options;
+    int m_ports;
+};
+
+// gpsd takes at most 4 devices a daemon here.
+constexpr int gpsd_devices = 4;
+
+class GpsdUnderTest final : public Server {
+public:
+    explicit GpsdUnderTest(const Options& o) : m_options(o) {}
+    const char* name() const override { return "gpsd"; }
+    bool start(const Ptys& ptys) override
+    {
+        const char* program = std::getenv("GPSD") ? std::getenv("GPSD") : "/usr/sbin/gpsd";
+        const int daemons = (static_cast<int>(ptys.size()) + gpsd_devices - 1) / gpsd_devices;
+        for (int d = 0; d < daemons; ++d) {
+            const int tcp = 29500 + static_cast<int>(getpid() % 200) * 10 + d;
+            std::vector<std::string> args = {program, "-N", "-n", "-b", "-S", std::to_string(tcp)};
+            for (size_t i = d * gpsd_devices; i < ptys.size() && i < static_cast<size_t>(d + 1) * gpsd_devices; ++i)
+                args.push_back(ptys[i]->path());
+            const pid_t pid = spawn(args, (m_options.dir + "/gpsd.log").c_str());
+            if (pid <= 0) {
+                std::fprintf(stderr, "gpsd did not start (apt-get install gpsd)\n");
+                return false;
+            }
+            m_pids.push_back(pid);
+            m_tcp.push_back(tcp);
+        }
+        return true;
+    }
+    std::vector<std::string> client_args(const std::string& out, const std::string& ready) override
+    {
+        std::string list;
+        for (int tcp : m_tcp)
+            list += (list.empty() ? "" : ",") + std::to_string(tcp);
+        return {m_options.self, "--gpsd-client", list, out, ready};
+    }
+    void stop() override
+    {
+        int status = 0;
+        for (pid_t pid : m_pids) {
+            ::kill(pid, SIGTERM);
+            waitpid(pid, &status, 0);
+        }
+        m_pids.clear();
+        m_tcp.clear();
+    }
+
+private:
+    const Options& m_options;
+    std::vector<int> m_tcp;
+};
+
+struct ServerSample {
+    const char* when;
+    long rss_kb;
+    int fds;
+};
+
+bool run(Server& server, int ports, const Options& o, int seconds, Result& result,
+         std::vector<ServerSample>* samples = nullptr)
 {
+    result.server = server.name();
     result.ports = ports;
-    std::vector<std::unique_ptr<helm::serial::testing::PtyPort>> ptys;
+    Ptys ptys;
     for (int port = 1; port <= ports; ++port) {
         ptys.push_back(std::make_unique<helm::serial::testing::PtyPort>(port));
         if (!ptys.back()->ok()) {
@@ -153,70 +499,102 @@ bool run(int ports, int rate, int seconds, const std::string& dir, const char* s
             return false;
         }
     }
-    if (F_RunServerInSleepMode(0) != 1 ||
-        !helm::test::eventually([] { return F_IsPortDispo(1) == 1; }, 10000)) {
-        std::fprintf(stderr, "Portserver did not start\n");
+    if (!server.start(ptys)) {
+        server.stop();
         return false;
     }
-    const pid_t server = helm::test::child_process("Portserver");
-    for (int port = 1; port <= ports; ++port) {
-        if (F_ConfigPort(port, 19200, TWOSTOPBITS, ODDPARITY, 8, "NMEA0183") != 1 || F_SetPortON(port) != 1) {
-            std::fprintf(stderr, "port %d would not open\n", port);
-            return false;
+    auto start_client = [&](const std::string& tag) -> pid_t {
+        const std::string out = o.dir + "/arrivals-" + tag;
+        const std::string ready = out + ".ready";
+        const pid_t pid = spawn(server.client_args(out, ready));
+        if (pid <= 0 || !helm::test::eventually([&] { return !helm::test::read_file(ready).empty(); }, 10000)) {
+            std::fprintf(stderr, "the client did not start\n");
+            return 0;
         }
-    }
-
-    const std::string out = dir + "/arrivals-" + std::to_string(ports);
-    const std::string ready = out + ".ready";
-    const std::string ports_text = std::to_string(ports);
-    char* child_argv[] = {const_cast<char*>(self), const_cast<char*>("--subscriber"),
-                          const_cast<char*>(ports_text.c_str()), const_cast<char*>(out.c_str()),
-                          const_cast<char*>(ready.c_str()), nullptr};
-    pid_t subscriber = 0;
-    if (posix_spawn(&subscriber, self, nullptr, nullptr, child_argv, environ) != 0 ||
-        !helm::test::eventually([&] { return !helm::test::read_file(ready).empty(); }, 10000)) {
-        std::fprintf(stderr, "the subscriber did not start\n");
+        return pid;
+    };
+    const pid_t client = start_client(std::string(server.name()) + "-" + std::to_string(ports));
+    // With a stall: a second client on the same ports, stopped in the middle.
+    const pid_t stalled = samples ? start_client("stalled") : 0;
+    if (!client || (samples && !stalled)) {
+        server.stop();
         return false;
     }
-    // The first block after a port opens is not kept.
-    for (auto& pty : ptys)
+    for (auto& pty : ptys) {
         pty->write("\r\n");
-    usleep(300000);
+        pty->write(sentence(0, -1));
+    }
+    usleep(500000);
 
-    const int64_t period = 1000000000LL / rate;
-    const int per_port = rate * seconds;
+    const int64_t period = 1000000000LL / o.rate;
+    const int per_port = o.rate * seconds;
     std::vector<std::vector<int64_t>> written(static_cast<size_t>(ports), std::vector<int64_t>(per_port, 0));
     std::vector<std::vector<std::string>> lines(static_cast<size_t>(ports));
     for (int port = 1; port <= ports; ++port)
         for (int sequence = 0; sequence < per_port; ++sequence)
             lines[port - 1].push_back(sentence(port, sequence));
 
-    const int64_t cpu_before = process_cpu_ns(server);
-    const int64_t cpu_from = now_ns();
-    const int64_t start = cpu_from + 10000000;
+    auto sample = [&](const char* when) {
+        if (samples)
+            samples->push_back({when, resident_kb(server.pids()[0]), descriptors(server.pids()[0])});
+    };
+    sample("start");
+    SyscallCount syscalls([&] {
+        std::vector<pid_t> all = server.pids();
+        all.push_back(client);
+        return all;
+    }(), o.dir + "/perf.out");
+    const Cost server_before = cost_of(server.pids());
+    const Cost client_before = cost_of(client);
+    const int64_t from = now_ns();
+    const int64_t start = from + 10000000;
+    const int stall_from = samples ? (per_port - o.rate * o.stall) / 2 : -1;
+    const int stall_to = samples ? stall_from + o.rate * o.stall : -1;
     for (int sequence = 0; sequence < per_port; ++sequence) {
+        if (sequence == stall_from) {
+            sample("before the stall");
+            ::kill(stalled, SIGSTOP);
+        } else if (sequence == stall_to) {
+            ::kill(stalled, SIGCONT);
+            sample("after the stall");
+        }
         for (int port = 1; port <= ports; ++port) {
             sleep_until(start + sequence * period + (port - 1) * period / ports);
             const std::string& line = lines[port - 1][sequence];
+            written[port - 1][sequence] = now_ns();
             if (::write(ptys[port - 1]->device_fd(), line.data(), line.size()) != static_cast<ssize_t>(line.size()))
                 return false;
-            written[port - 1][sequence] = now_ns();
         }
     }
     usleep(100000);  // the last sentences through
-    const int64_t cpu_after = process_cpu_ns(server);
-    const int64_t cpu_to = now_ns();
-    result.cpu_percent = 100.0 * static_cast<double>(cpu_after - cpu_before) / static_cast<double>(cpu_to - cpu_from);
+    const Cost server_after = cost_of(server.pids());
+    const Cost client_after = cost_of(client);
+    const int64_t to = now_ns();
+    result.syscalls = syscalls.stop();
+    sample("end");
+    result.seconds = static_cast<double>(to - from) / 1e9;
+    result.server_cost = {server_after.cpu_ns - server_before.cpu_ns, server_after.wakeups - server_before.wakeups,
+                          server_after.threads};
+    result.client_cost = {client_after.cpu_ns - client_before.cpu_ns, client_after.wakeups - client_before.wakeups,
+                          client_after.threads};
 
     int status = 0;
-    waitpid(subscriber, &status, 0);
+    waitpid(client, &status, 0);
+    if (stalled)
+        waitpid(stalled, &status, 0);
     std::vector<double> latencies;
-    std::istringstream in(helm::test::read_file(out));
+    std::set<std::pair<int, int>> seen;
+    std::istringstream in(helm::test::read_file(o.dir + "/arrivals-" + server.name() + "-" + std::to_string(ports)));
     int port, sequence;
     long long arrival;
     while (in >> port >> sequence >> arrival) {
-        if (port >= 1 && port <= ports && sequence >= 0 && sequence < per_port && written[port - 1][sequence])
-            latencies.push_back(static_cast<double>(arrival - written[port - 1][sequence]) / 1000.0);
+        if (port < 1 || port > ports || sequence < 0 || sequence >= per_port || !written[port - 1][sequence])
+            continue;
+        if (!seen.insert({port, sequence}).second) {
+            ++result.duplicates;
+            continue;
+        }
+        latencies.push_back(static_cast<double>(arrival - written[port - 1][sequence]) / 1000.0);
     }
     result.sent = static_cast<size_t>(ports) * per_port;
     result.received = latencies.size();
@@ -227,66 +605,154 @@ bool run(int ports, int rate, int seconds, const std::string& dir, const char* s
         result.p99_us = at(0.99);
         result.max_us = latencies.back();
     }
-
-    F_StopServer();
-    const bool closed =
-        helm::test::eventually([] { return FindWindow(PORTSERVER_WINDOW_CLASS, nullptr) == nullptr; }, 10000);
-    if (!closed && server > 0)
-        ::kill(server, SIGKILL);
-    waitpid(server, &status, 0);
+    server.stop();
     return true;
+}
+
+void print(const Result& r)
+{
+    std::printf("%-10s %2d lines: %zu/%zu received, %zu duplicates; p50 %.0f us, p99 %.0f us, max %.0f us\n", r.server,
+                r.ports, r.received, r.sent, r.duplicates, r.p50_us, r.p99_us, r.max_us);
+    std::printf("           server: CPU %.2f %% of a core, %d threads, %.2f wake-ups/sentence\n", r.server_cpu(),
+                r.server_cost.threads, r.per_sentence(r.server_cost.wakeups));
+    std::printf("           client: CPU %.2f %% of a core, %d threads, %.2f wake-ups/sentence\n", r.client_cpu(),
+                r.client_cost.threads, r.per_sentence(r.client_cost.wakeups));
+    if (r.syscalls >= 0)
+        std::printf("           system calls, server and client: %.2f/sentence\n", r.per_sentence(r.syscalls));
+    std::fflush(stdout);
+}
+
+// Means over the rounds of one server at one line count.
+Result mean(const std::vector<Result>& runs)
+{
+    Result m = runs.front();
+    const double n = static_cast<double>(runs.size());
+    m.p50_us = m.p99_us = m.max_us = 0;
+    for (const Result& r : runs) {
+        m.p50_us += r.p50_us / n;
+        m.p99_us += r.p99_us / n;
+        m.max_us = std::max(m.max_us, r.max_us);
+    }
+    return m;
+}
+
+int bench(const Options& o)
+{
+    std::printf("%d sentences/s a line, %d s a run, %d round(s); latency from just before the write to the client "
+                "holding the text\n",
+                o.rate, o.seconds, o.rounds);
+    int failures = 0;
+    for (int ports : o.counts) {
+        std::vector<Result> ours, theirs;
+        for (int round = 0; round < o.rounds; ++round) {
+            PortserverUnderTest portserver(o, ports);
+            Result r;
+            if (run(portserver, ports, o, o.seconds, r)) {
+                print(r);
+                ours.push_back(r);
+            } else {
+                ++failures;
+            }
+            if (!o.gpsd)
+                continue;
+            GpsdUnderTest gpsd(o);
+            if (run(gpsd, ports, o, o.seconds, r)) {
+                print(r);
+                theirs.push_back(r);
+            } else {
+                ++failures;
+            }
+        }
+        if (ours.empty() || theirs.empty())
+            continue;
+        const Result a = mean(ours), b = mean(theirs);
+        auto ratio = [](double x, double y) { return y > 0 ? x / y : 0.0; };
+        std::printf("Portserver / gpsd at %d lines: p50 %.2f, p99 %.2f, server CPU %.2f, wake-ups %.2f", ports,
+                    ratio(a.p50_us, b.p50_us), ratio(a.p99_us, b.p99_us), ratio(a.server_cpu(), b.server_cpu()),
+                    ratio(static_cast<double>(a.server_cost.wakeups), static_cast<double>(b.server_cost.wakeups)));
+        if (a.syscalls >= 0 && b.syscalls >= 0)
+            std::printf(", system calls %.2f", ratio(static_cast<double>(a.syscalls), static_cast<double>(b.syscalls)));
+        std::printf("\n\n");
+        std::fflush(stdout);
+    }
+    return failures ? 1 : 0;
+}
+
+int soak(const Options& o)
+{
+    const int ports = o.counts.back();
+    std::printf("soak: %d lines x %d sentences/s for %d s, a second client stopped for %d s in the middle\n", ports,
+                o.rate, o.soak, o.stall);
+    PortserverUnderTest portserver(o, ports);
+    Result r;
+    std::vector<ServerSample> samples;
+    if (!run(portserver, ports, o, o.soak, r, &samples))
+        return 1;
+    print(r);
+    for (const ServerSample& s : samples)
+        std::printf("           server at %-16s: %ld kB resident, %d descriptors\n", s.when, s.rss_kb, s.fds);
+    return r.received == r.sent && r.duplicates == 0 ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 5 && std::strcmp(argv[1], "--subscriber") == 0)
-        return run_subscriber(std::atoi(argv[2]), argv[3], argv[4]);
+    if (argc == 5 && std::strcmp(argv[1], "--portlink-client") == 0)
+        return run_portlink_client(std::atoi(argv[2]), argv[3], argv[4]);
+    if (argc == 5 && std::strcmp(argv[1], "--gpsd-client") == 0) {
+        std::vector<int> tcp;
+        std::istringstream list(argv[2]);
+        for (std::string item; std::getline(list, item, ',');)
+            tcp.push_back(std::atoi(item.c_str()));
+        return run_gpsd_client(tcp, argv[3], argv[4]);
+    }
 
-    std::vector<int> counts = {1, 8, 32};
-    int rate = 100, seconds = 10;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--ports") == 0) {
-            counts.clear();
-            std::istringstream list(argv[i + 1]);
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const bool has_value = i + 1 < argc;
+        if (std::strcmp(argv[i], "--gpsd") == 0) {
+            o.gpsd = true;
+        } else if (std::strcmp(argv[i], "--ports") == 0 && has_value) {
+            o.counts.clear();
+            std::istringstream list(argv[++i]);
             for (std::string item; std::getline(list, item, ',');)
-                counts.push_back(std::clamp(std::atoi(item.c_str()), 1, 32));
-        } else if (std::strcmp(argv[i], "--rate") == 0) {
-            rate = std::clamp(std::atoi(argv[i + 1]), 1, 1000);
-        } else if (std::strcmp(argv[i], "--seconds") == 0) {
-            seconds = std::clamp(std::atoi(argv[i + 1]), 1, 600);
+                o.counts.push_back(std::clamp(std::atoi(item.c_str()), 1, 32));
+        } else if (std::strcmp(argv[i], "--rate") == 0 && has_value) {
+            o.rate = std::clamp(std::atoi(argv[++i]), 1, 1000);
+        } else if (std::strcmp(argv[i], "--seconds") == 0 && has_value) {
+            o.seconds = std::clamp(std::atoi(argv[++i]), 1, 600);
+        } else if (std::strcmp(argv[i], "--rounds") == 0 && has_value) {
+            o.rounds = std::clamp(std::atoi(argv[++i]), 1, 20);
+        } else if (std::strcmp(argv[i], "--soak") == 0 && has_value) {
+            o.soak = std::clamp(std::atoi(argv[++i]), 10, 7200);
+        } else if (std::strcmp(argv[i], "--stall") == 0 && has_value) {
+            o.stall = std::clamp(std::atoi(argv[++i]), 1, 600);
         } else {
-            std::fprintf(stderr, "usage: portserver_bench [--ports 1,8,32] [--rate 100] [--seconds 10]\n");
+            std::fprintf(stderr, "usage: portserver_bench [--ports 1,8,32] [--rate 100] [--seconds 10] [--rounds 1] "
+                                 "[--gpsd]\n       portserver_bench --soak 600 [--stall 30] [--ports 32] [--rate 100]\n");
             return 2;
         }
     }
+    if (o.soak && o.stall * 2 > o.soak)
+        o.stall = o.soak / 2;
 
     char dir_template[] = "/tmp/portserver-bench-XXXXXX";
     const char* dir = mkdtemp(dir_template);
     if (!dir)
         return 1;
-    setenv("HELM_STATION", (std::string(dir) + "/station").c_str(), 1);
-    setenv("HELM_PORTLINK_INI", (std::string(dir) + "/Portserver.ini").c_str(), 1);
+    o.dir = dir;
+    setenv("HELM_STATION", (o.dir + "/station").c_str(), 1);
+    setenv("HELM_PORTLINK_INI", (o.dir + "/Portserver.ini").c_str(), 1);
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0)
         return 1;
     self[length] = '\0';
+    o.self = self;
+    signal(SIGPIPE, SIG_IGN);
 
-    std::printf("%d sentences/s per port, %d s a run; latency from the last byte written to the client's message\n",
-                rate, seconds);
-    int failures = 0;
-    for (int ports : counts) {
-        Result r;
-        if (!run(ports, rate, seconds, dir, self, r)) {
-            ++failures;
-            continue;
-        }
-        std::printf("%2d ports: %zu/%zu received, p50 %.0f us, p99 %.0f us, max %.0f us, server CPU %.2f %% of a core\n",
-                    r.ports, r.received, r.sent, r.p50_us, r.p99_us, r.max_us, r.cpu_percent);
-        std::fflush(stdout);
-    }
-    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
-    return failures ? 1 : 0;
+    const int result = o.soak ? soak(o) : bench(o);
+    std::system(("rm -rf '" + o.dir + "'").c_str());
+    return result;
 }

@@ -3,7 +3,6 @@
 // event wait plus the read. Prints p50 and p99 in microseconds.
 //
 //   serial_latency_bench [samples] [baud]
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "helm/kernel/sync.h"
 #include "helm/serial/pty_port.h"
 #include "helm/serial/tty.h"
+#include "spread.h"
 
 namespace {
 
@@ -88,9 +88,8 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     tty.CloseConnection();
-    std::sort(us.begin(), us.end());
-    auto pct = [&](double p) { return us[static_cast<size_t>(p * (us.size() - 1))]; };
+    const helm::bench::Spread spread = helm::bench::spread_of(us);
     std::printf("pty write -> read thread, %d sentences of %zu bytes: p50 %.1f us, p99 %.1f us, max %.1f us\n",
-                samples, sentence.size(), pct(0.50), pct(0.99), us.back());
+                samples, sentence.size(), spread.p50, spread.p99, spread.max);
     return 0;
 }

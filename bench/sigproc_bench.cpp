@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "sigproc/CScrollBuffer.h"
-#include "sigproc/Graduation.h"
+#include "helm/sigproc/CScrollBuffer.h"
+#include "helm/sigproc/Graduation.h"
 
 namespace {
 

@@ -23,6 +23,8 @@
 
 #include <windows.h>
 
+#include "spread.h"
+
 extern char** environ;
 
 namespace {
@@ -163,9 +165,9 @@ void copy_data_round_trips(const char* self, int round_trips, DWORD bytes)
         micros.push_back(seconds_since(start) * 1e6);
         wrong += r != static_cast<LRESULT>(bytes);
     }
-    std::sort(micros.begin(), micros.end());
+    const helm::bench::Spread spread = helm::bench::spread_of(micros);
     std::printf("WM_COPYDATA round trip, %u bytes, %d trips: p50 %.1f us, p99 %.1f us%s\n", bytes, round_trips,
-                micros[micros.size() / 2], micros[micros.size() * 99 / 100], wrong ? " (WRONG RESULTS)" : "");
+                spread.p50, spread.p99, wrong ? " (WRONG RESULTS)" : "");
     PostMessage(window, WM_CLOSE, 0, 0);
     int status;
     waitpid(server, &status, 0);

@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-#include "../platform/user/src/dialog_template.h"
+#include "../platform/user/src/dialogs/dialog_template.h"
 
 // The windows live in a private station of their own.
 extern "C" int LLVMFuzzerInitialize(int*, char***)

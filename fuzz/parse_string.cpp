@@ -1,5 +1,5 @@
-// Any frame through the dispatch, under every protocol name of the rule and
-// framing tables and any set of option words, at any write offset. A result
+// Any frame through the dispatch, under every protocol name of the protocol
+// table and any set of option words, at any write offset. A result
 // that reports records which do not lie whole in the ring, or that wrote
 // outside the ring, is a finding.
 #include <algorithm>
@@ -23,12 +23,10 @@ constexpr uint8_t kGuardByte = 0x5C;
 std::vector<std::string> protocol_names()
 {
     std::vector<std::string> names;
-    for (const ProtocolRule& rule : protocol_rules())
-        for (std::string_view word : rule.words)
+    for (const ProtocolRow& row : protocol_rows())
+        for (std::string_view word : row.words)
             if (!word.empty())
                 names.emplace_back(word);
-    for (const FramingRule& rule : framing_rules())
-        names.emplace_back(rule.word);
     names.emplace_back("");
     names.emplace_back("NR202K NR230");
     names.emplace_back("SB_Deso SB_NMEA");

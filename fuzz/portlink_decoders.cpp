@@ -47,7 +47,7 @@ std::vector<Target> targets()
         t.sentence = true;
         list.push_back(t);
     }
-    for (const ProtocolRule& rule : protocol_rules())
+    for (const ProtocolRow& rule : protocol_rows())
         if (rule.decoder)
             for (std::string_view word : rule.words)
                 if (!word.empty())

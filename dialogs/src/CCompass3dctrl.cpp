@@ -1,4 +1,4 @@
-#include "dialogs/CCompass3dctrl.h"
+#include "helm/dialogs/CCompass3dctrl.h"
 
 IMPLEMENT_DYNCREATE(CCompass3dctrl, CWnd)
 

@@ -1,4 +1,4 @@
-#include "dialogs/CFt.h"
+#include "helm/dialogs/CFt.h"
 
 IMPLEMENT_DYNCREATE(CFt, CWnd)
 

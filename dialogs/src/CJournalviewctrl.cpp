@@ -1,6 +1,6 @@
-#include "dialogs/CJournalviewctrl.h"
+#include "helm/dialogs/CJournalviewctrl.h"
 
-#include "journalview/Journalview.h"
+#include "helm/journalview/Journalview.h"
 
 IMPLEMENT_DYNCREATE(CJournalviewctrl, CWnd)
 

@@ -1,6 +1,6 @@
-#include "dialogs/CValuegridctrl.h"
+#include "helm/dialogs/CValuegridctrl.h"
 
-#include "valuegrid/Valuegrid.h"
+#include "helm/valuegrid/Valuegrid.h"
 
 IMPLEMENT_DYNCREATE(CValuegridctrl, CWnd)
 

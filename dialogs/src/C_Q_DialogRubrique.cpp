@@ -1,11 +1,11 @@
-#include "dialogs/C_Q_DialogRubrique.h"
+#include "helm/dialogs/C_Q_DialogRubrique.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "dialogs/HelmdialogsRes.h"
-#include "toolkit/CLanguageTools.h"
-#include "toolkit/CStringLang.h"
+#include "helm/dialogs/HelmdialogsRes.h"
+#include "helm/toolkit/CLanguageTools.h"
+#include "helm/toolkit/CStringLang.h"
 
 IMPLEMENT_DYNAMIC(C_Q_DialogRubrique, CDialogResize)
 
@@ -28,9 +28,9 @@ UINT C_Q_DialogRubrique::F_GetExpandMsg() { return RegisterWindowMessage("VARNEK
 
 UINT C_Q_DialogRubrique::F_GetValidateMsg() { return RegisterWindowMessage("VARNEK_RUBRIQUE_VALIDATE"); }
 
-void C_Q_DialogRubrique::P_SetNotifications(std::initializer_list<Notification> notifications)
+void C_Q_DialogRubrique::P_SetNotifications(std::vector<Notification> notifications)
 {
-    m_notifications.assign(notifications);
+    m_notifications = std::move(notifications);
 }
 
 void C_Q_DialogRubrique::DoDataExchange(CDataExchange* dx) { CDialogResize::DoDataExchange(dx); }
@@ -244,6 +244,33 @@ int C_Q_DialogRubrique::F_WriteText(CWnd& control, const CString& text)
         return -1;
     control.SetWindowText(text);
     return 0;
+}
+
+int C_Q_DialogRubrique::F_WriteNumber(CWnd& edit, const char* format, double value)
+{
+    CString text;
+    text.Format(format, value);
+    return F_WriteText(edit, text);
+}
+
+int C_Q_DialogRubrique::F_WriteFloats(CWnd* const* edits, size_t count, const char* format, const float* values)
+{
+    if (!m_hWnd || !values)
+        return -1;
+    for (size_t i = 0; i < count; ++i)
+        F_WriteNumber(*edits[i], format, values[i]);
+    return 0;
+}
+
+int C_Q_DialogRubrique::F_ReadFloats(CWnd* const* edits, size_t count, float* values) const
+{
+    if (!m_hWnd || !values)
+        return -1;
+    int result = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (F_ReadFloat(*edits[i], &values[i]) != 0)
+            result = -1;
+    return result;
 }
 
 int C_Q_DialogRubrique::F_WriteAddress(CIPAddressCtrl& control, BYTE a, BYTE b, BYTE c, BYTE d)

@@ -1,9 +1,9 @@
-#include "dialogs/C_Q_DlgDataViewer.h"
+#include "helm/dialogs/C_Q_DlgDataViewer.h"
 
 #include <algorithm>
 
-#include "dialogs/HelmdialogsRes.h"
-#include "toolkit/CStringLang.h"
+#include "helm/dialogs/HelmdialogsRes.h"
+#include "helm/toolkit/CStringLang.h"
 #include "viewer_types.h"
 
 namespace {

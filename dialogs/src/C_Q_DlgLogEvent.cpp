@@ -1,9 +1,10 @@
-#include "dialogs/C_Q_DlgLogEvent.h"
+#include "helm/dialogs/C_Q_DlgLogEvent.h"
 
 #include <cstring>
 
-#include "dialogs/HelmdialogsRes.h"
-#include "toolkit/CStringLang.h"
+#include "helm/dialogs/HelmdialogsRes.h"
+#include "main_window.h"
+#include "helm/toolkit/CStringLang.h"
 
 BEGIN_MESSAGE_MAP(C_Q_DlgLogEvent, CDialog)
     ON_WM_SIZE()
@@ -73,8 +74,7 @@ int C_Q_DlgLogEvent::F_InsertEvent(unsigned short type, char* text)
 
 void C_Q_DlgLogEvent::post_event(WPARAM w, LPARAM category)
 {
-    if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd)
-        main->PostMessage(F_GetEventMsg(), w, category);
+    helm::dialogs::post_to_main_window(F_GetEventMsg(), w, category);
 }
 
 void C_Q_DlgLogEvent::P_UpdateEventViewer(bool appear, bool init, sSTATUS* status)

@@ -1,6 +1,6 @@
-#include "dialogs/C_Q_RubDeviceSettings.h"
+#include "helm/dialogs/C_Q_RubDeviceSettings.h"
 
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 
 C_Q_RubDeviceSettings::C_Q_RubDeviceSettings(CWnd* parent) : C_Q_DialogRubrique(IDD_RUB_DEVICE, parent)
 {

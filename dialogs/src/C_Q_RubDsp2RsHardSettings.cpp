@@ -1,6 +1,6 @@
-#include "dialogs/C_Q_RubDsp2RsHardSettings.h"
+#include "helm/dialogs/C_Q_RubDsp2RsHardSettings.h"
 
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 
 C_Q_RubDsp2RsHardSettings::C_Q_RubDsp2RsHardSettings(CWnd* parent) : C_Q_DialogRubrique(IDD_RUB_DSP2_RS_HARD, parent)
 {

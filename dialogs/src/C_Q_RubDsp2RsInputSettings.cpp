@@ -1,6 +1,6 @@
-#include "dialogs/C_Q_RubDsp2RsInputSettings.h"
+#include "helm/dialogs/C_Q_RubDsp2RsInputSettings.h"
 
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 
 C_Q_RubDsp2RsInputSettings::C_Q_RubDsp2RsInputSettings(CWnd* parent)
     : C_Q_RubTimeOutPage(IDD_RUB_DSP2_RS_INPUT, IDS_TITLE_INPUT, 2, parent)

@@ -1,6 +1,6 @@
-#include "dialogs/C_Q_RubEthernetBootSettings.h"
+#include "helm/dialogs/C_Q_RubEthernetBootSettings.h"
 
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 
 C_Q_RubEthernetBootSettings::C_Q_RubEthernetBootSettings(CWnd* parent)
     : C_Q_DialogRubrique(IDD_RUB_ETHERNET_BOOT, parent)

@@ -1,6 +1,6 @@
-#include "dialogs/C_Q_RubEthernetBroadcastSettings.h"
+#include "helm/dialogs/C_Q_RubEthernetBroadcastSettings.h"
 
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 
 C_Q_RubEthernetBroadcastSettings::C_Q_RubEthernetBroadcastSettings(CWnd* parent)
     : C_Q_DialogRubrique(IDD_RUB_ETHERNET_BROADCAST, parent)

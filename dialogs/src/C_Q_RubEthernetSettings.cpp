@@ -1,8 +1,8 @@
-#include "dialogs/C_Q_RubEthernetSettings.h"
+#include "helm/dialogs/C_Q_RubEthernetSettings.h"
 
 #include <cstdlib>
 
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 
 C_Q_RubEthernetSettings::C_Q_RubEthernetSettings(CWnd* parent) : C_Q_DialogRubrique(IDD_RUB_ETHERNET, parent)
 {

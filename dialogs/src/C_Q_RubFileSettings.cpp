@@ -1,9 +1,9 @@
-#include "dialogs/C_Q_RubFileSettings.h"
+#include "helm/dialogs/C_Q_RubFileSettings.h"
 
 #include "afxdlgs.h"
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 #include "file_name_fields.h"
-#include "toolkit/CStringLang.h"
+#include "helm/toolkit/CStringLang.h"
 
 using namespace helm::dialogs;
 

@@ -1,6 +1,6 @@
-#include "dialogs/C_Q_RubProtocolPage.h"
+#include "helm/dialogs/C_Q_RubProtocolPage.h"
 
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 
 void C_Q_RubProtocolPage::DoDataExchange(CDataExchange* dx)
 {

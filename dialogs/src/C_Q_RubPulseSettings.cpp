@@ -1,6 +1,6 @@
-#include "dialogs/C_Q_RubPulseSettings.h"
+#include "helm/dialogs/C_Q_RubPulseSettings.h"
 
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 
 C_Q_RubPulseSettings::C_Q_RubPulseSettings(CWnd* parent)
     : C_Q_RubProtocolPage(IDD_RUB_PULSE, IDS_TITLE_PROTOCOL, parent)
@@ -19,7 +19,7 @@ void C_Q_RubPulseSettings::DoDataExchange(CDataExchange* dx)
 BOOL C_Q_RubPulseSettings::OnInitDialog()
 {
     C_Q_RubProtocolPage::OnInitDialog();
-    P_Restrict(m_editParam, "+-1234567890.", 7);
+    P_Restrict(m_editParam, number_chars, 7);
     F_SetParam(0);
     return TRUE;
 }

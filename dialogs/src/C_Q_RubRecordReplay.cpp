@@ -1,6 +1,6 @@
-#include "dialogs/C_Q_RubRecordReplay.h"
+#include "helm/dialogs/C_Q_RubRecordReplay.h"
 
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 #include "file_name_fields.h"
 
 using namespace helm::dialogs;

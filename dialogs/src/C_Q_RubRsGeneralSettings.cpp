@@ -1,6 +1,6 @@
-#include "dialogs/C_Q_RubRsGeneralSettings.h"
+#include "helm/dialogs/C_Q_RubRsGeneralSettings.h"
 
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 
 C_Q_RubRsGeneralSettings::C_Q_RubRsGeneralSettings(CWnd* parent) : C_Q_DialogRubrique(IDD_RUB_RS_GENERAL, parent)
 {

@@ -1,6 +1,6 @@
-#include "dialogs/C_Q_RubRsProInSettings.h"
+#include "helm/dialogs/C_Q_RubRsProInSettings.h"
 
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 
 BEGIN_MESSAGE_MAP(C_Q_RubRsProInSettings, C_Q_RubTimeOutPage)
     ON_EN_MAXTEXT(IDC_EDIT_TIME_OUT, OnKillfocusTimeOut)

@@ -1,7 +1,7 @@
-#include "dialogs/C_Q_RubRsProOutSettings.h"
+#include "helm/dialogs/C_Q_RubRsProOutSettings.h"
 
-#include "dialogs/HelmdialogsRes.h"
-#include "toolkit/CStringLang.h"
+#include "helm/dialogs/HelmdialogsRes.h"
+#include "helm/toolkit/CStringLang.h"
 
 namespace {
 

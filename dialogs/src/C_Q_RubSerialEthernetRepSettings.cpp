@@ -1,6 +1,6 @@
-#include "dialogs/C_Q_RubSerialEthernetRepSettings.h"
+#include "helm/dialogs/C_Q_RubSerialEthernetRepSettings.h"
 
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 #include "link_lists.h"
 
 using namespace helm::dialogs;

@@ -1,11 +1,11 @@
-#include "dialogs/C_Q_RubSerialRepUsineSettings.h"
+#include "helm/dialogs/C_Q_RubSerialRepUsineSettings.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 #include "link_lists.h"
-#include "toolkit/CStringLang.h"
+#include "helm/toolkit/CStringLang.h"
 
 using namespace helm::dialogs;
 

@@ -1,7 +1,7 @@
-#include "dialogs/C_Q_RubTimeOutPage.h"
+#include "helm/dialogs/C_Q_RubTimeOutPage.h"
 
 #include "TimeOutChoice.h"
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 
 BEGIN_MESSAGE_MAP(C_Q_RubTimeOutPage, C_Q_RubProtocolPage)
     ON_CBN_SELCHANGE(IDC_LIST_TIME_OUT, OnSelchangeTimeOut)

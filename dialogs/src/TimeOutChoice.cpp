@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "dialogs/HelmdialogsRes.h"
-#include "toolkit/CStringLang.h"
+#include "helm/dialogs/HelmdialogsRes.h"
+#include "helm/toolkit/CStringLang.h"
 
 namespace {
 

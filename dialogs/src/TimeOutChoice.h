@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "afxwin.h"
-#include "toolkit/CEditRestricted.h"
+#include "helm/toolkit/CEditRestricted.h"
 
 class TimeOutChoice {
 public:

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "toolkit/CDialogBrowseFolder.h"
+#include "helm/toolkit/CDialogBrowseFolder.h"
 
 namespace helm::dialogs {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "afxwin.h"
-#include "toolkit/CEditRestricted.h"
+#include "helm/toolkit/CEditRestricted.h"
 
 namespace helm::dialogs {
 

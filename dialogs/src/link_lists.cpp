@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "dialogs/HelmdialogsRes.h"
-#include "toolkit/CStringLang.h"
+#include "helm/dialogs/HelmdialogsRes.h"
+#include "helm/toolkit/CStringLang.h"
 
 namespace helm::dialogs {
 namespace {

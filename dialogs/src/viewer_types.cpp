@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 
 namespace helm::dialogs {
 namespace {

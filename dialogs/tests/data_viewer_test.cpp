@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/C_Q_DlgDataViewer.h"
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/C_Q_DlgDataViewer.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 #include "dialogs_fixture.h"
 #include "helm/gdi/pixel_checks.h"
 #include "helm/user/snapshot.h"
-#include "valuegrid/ValuegridRows.h"
+#include "helm/valuegrid/ValuegridRows.h"
 
 namespace {
 

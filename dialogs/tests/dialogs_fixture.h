@@ -12,7 +12,7 @@
 #include "afxwin.h"
 #include "helm/com/testing/plugin.h"
 #include "helm/user/testing/driver.h"
-#include "toolkit/testing/profiles.h"
+#include "helm/toolkit/testing/profiles.h"
 
 namespace dialogs_test {
 

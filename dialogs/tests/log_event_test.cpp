@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/C_Q_DlgLogEvent.h"
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/C_Q_DlgLogEvent.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 #include "dialogs_fixture.h"
 #include "helm/gdi/pixel_checks.h"
 #include "helm/kernel/clock.h"
 #include "helm/test/support.h"
-#include "helm/user/richedit.h"
+#include <richedit.h>
 #include "helm/user/snapshot.h"
 
 namespace {

@@ -84,4 +84,44 @@ void PagesTest::expect_triggers(C_Q_DialogRubrique& page, const std::vector<Trig
     }
 }
 
+void PagesTest::expect_host_list(const HostList& c)
+{
+    SCOPED_TRACE(c.name);
+    NameTable table;
+    C_Q_DialogRubrique& page = open(c.make());
+    HWND list = item(page, c.control);
+    EXPECT_EQ(c.fill(page, table.get(), 3), 0);
+    EXPECT_EQ(entries_of(list), (std::vector<std::string>{"name 0", "name 1", "name 2"}));
+    EXPECT_EQ(c.get(page), -1) << "nothing selected yet";
+    EXPECT_EQ(c.set(page, 2), 2);
+    EXPECT_EQ(c.get(page), 2);
+    EXPECT_EQ(c.set(page, 5), -1) << "past the entries";
+    EXPECT_EQ(c.fill(page, table.get(), 0), 0);
+    EXPECT_TRUE(entries_of(list).empty());
+    m_pages.clear();
+}
+
+void PagesTest::expect_title_strip_and_keys(C_Q_DialogRubrique& page)
+{
+    HWND title = nullptr;
+    for (HWND child = ::GetWindow(page.m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        char name[32] = {};
+        ::GetClassName(child, name, sizeof name);
+        if (std::string(name) == "Static" && (::GetWindowLong(child, GWL_STYLE) & SS_NOTIFY))
+            title = child;
+    }
+    EXPECT_EQ(page.F_GetDisplayHeight(false) > 0, title != nullptr);
+    if (title) {
+        m_log->clear();
+        driver::click(title);
+        const auto told = posted(C_Q_DialogRubrique::F_GetExpandMsg());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].first, 0u);
+        EXPECT_EQ(told[0].second, reinterpret_cast<LPARAM>(page.m_hWnd));
+    }
+    page.SendMessage(WM_COMMAND, IDOK, 0);
+    page.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(page.IsWindowVisible());
+}
+
 }  // namespace dialogs_test

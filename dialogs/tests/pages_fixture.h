@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/C_Q_DialogRubrique.h"
+#include "helm/dialogs/C_Q_DialogRubrique.h"
 #include "dialogs_fixture.h"
 
 namespace dialogs_test {
@@ -35,6 +35,45 @@ struct Trigger {
     const char* text = "12";  // typed, for the edits
     int entry = 0;            // picked, for the lists
 };
+
+// A page of a table-driven test: how it is made, what the host does before
+// the operator acts, and what the operator's actions post.
+struct PageCase {
+    const char* name;
+    std::function<std::unique_ptr<C_Q_DialogRubrique>()> make;
+    std::function<void(C_Q_DialogRubrique&)> prepare;
+    std::vector<Trigger> triggers;
+};
+template <class Page>
+std::function<std::unique_ptr<C_Q_DialogRubrique>()> maker()
+{
+    return [] { return std::make_unique<Page>(); };
+}
+inline void nothing(C_Q_DialogRubrique&) {}
+
+// One list of a page that the host fills from its table: how it fills,
+// sets and reads it.
+struct HostList {
+    const char* name;
+    std::function<std::unique_ptr<C_Q_DialogRubrique>()> make;
+    int control;
+    std::function<int(C_Q_DialogRubrique&, C_Q_ListTable*, unsigned)> fill;
+    std::function<int(C_Q_DialogRubrique&, int)> set;
+    std::function<int(C_Q_DialogRubrique&)> get;
+};
+// `set` is the page's setter of an index, or anything called with the page
+// and the index.
+template <class Page, class Set>
+HostList host_list(const char* name, int control, int (Page::*fill)(C_Q_ListTable*, unsigned), Set set,
+                   int (Page::*get)())
+{
+    return {name,
+            maker<Page>(),
+            control,
+            [fill](C_Q_DialogRubrique& p, C_Q_ListTable* t, unsigned n) { return (static_cast<Page&>(p).*fill)(t, n); },
+            [set](C_Q_DialogRubrique& p, int i) { return std::invoke(set, static_cast<Page&>(p), i); },
+            [get](C_Q_DialogRubrique& p) { return (static_cast<Page&>(p).*get)(); }};
+}
 
 class PagesTest : public WithMainWindow {
 protected:
@@ -64,6 +103,11 @@ protected:
     // Checks every trigger of a page: the group posted, once or more, each
     // naming the page; nothing for a group of -1.
     void expect_triggers(C_Q_DialogRubrique& page, const std::vector<Trigger>& triggers);
+    // The list filled from the host's table, set and read back, emptied.
+    void expect_host_list(const HostList& list);
+    // A click on the page's title strip (when it has one) posts one EXPAND
+    // naming the page; Enter and Escape close nothing.
+    void expect_title_strip_and_keys(C_Q_DialogRubrique& page);
 
     std::vector<std::unique_ptr<C_Q_DialogRubrique>> m_pages;
 };

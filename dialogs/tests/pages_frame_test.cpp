@@ -4,24 +4,43 @@
 
 #include <algorithm>
 
-#include "dialogs/C_Q_RubDeviceSettings.h"
-#include "dialogs/C_Q_RubDsp2RsHardSettings.h"
-#include "dialogs/C_Q_RubDsp2RsInputSettings.h"
-#include "dialogs/C_Q_RubEthernetBootSettings.h"
-#include "dialogs/C_Q_RubEthernetBroadcastSettings.h"
-#include "dialogs/C_Q_RubEthernetSettings.h"
-#include "dialogs/C_Q_RubFileSettings.h"
-#include "dialogs/C_Q_RubPPSInSettings.h"
-#include "dialogs/C_Q_RubPulseSettings.h"
-#include "dialogs/C_Q_RubRecordReplay.h"
-#include "dialogs/C_Q_RubRsGeneralSettings.h"
-#include "dialogs/C_Q_RubRsProInSettings.h"
-#include "dialogs/C_Q_RubRsProOutSettings.h"
-#include "dialogs/C_Q_RubSerialEthernetRepSettings.h"
-#include "dialogs/C_Q_RubSerialRepSettings.h"
-#include "dialogs/C_Q_RubSerialRepUsineSettings.h"
-#include "dialogs/C_Q_RubSynchroInSettings.h"
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/C_Q_RubAlgoEstimation.h"
+#include "helm/dialogs/C_Q_RubAlgoModeSettings.h"
+#include "helm/dialogs/C_Q_RubAlignmentStatic.h"
+#include "helm/dialogs/C_Q_RubBathySensorSettings.h"
+#include "helm/dialogs/C_Q_RubBiasLvarmAxisorSettings.h"
+#include "helm/dialogs/C_Q_RubDegPosSettings.h"
+#include "helm/dialogs/C_Q_RubDepthSensorSettings.h"
+#include "helm/dialogs/C_Q_RubDeviceSettings.h"
+#include "helm/dialogs/C_Q_RubDsp2RsHardSettings.h"
+#include "helm/dialogs/C_Q_RubDsp2RsInputSettings.h"
+#include "helm/dialogs/C_Q_RubDvlOffsetSettings.h"
+#include "helm/dialogs/C_Q_RubDvlSensorSettings.h"
+#include "helm/dialogs/C_Q_RubEthernetBootSettings.h"
+#include "helm/dialogs/C_Q_RubEthernetBroadcastSettings.h"
+#include "helm/dialogs/C_Q_RubEthernetSettings.h"
+#include "helm/dialogs/C_Q_RubFileSettings.h"
+#include "helm/dialogs/C_Q_RubGpsSensorSettings.h"
+#include "helm/dialogs/C_Q_RubLblSensorSettings.h"
+#include "helm/dialogs/C_Q_RubLochEMSensorSettings.h"
+#include "helm/dialogs/C_Q_RubLvArmSettings.h"
+#include "helm/dialogs/C_Q_RubManualSettings.h"
+#include "helm/dialogs/C_Q_RubModeleCourantSettings.h"
+#include "helm/dialogs/C_Q_RubPPSInSettings.h"
+#include "helm/dialogs/C_Q_RubPulseSettings.h"
+#include "helm/dialogs/C_Q_RubRecordReplay.h"
+#include "helm/dialogs/C_Q_RubRsGeneralSettings.h"
+#include "helm/dialogs/C_Q_RubRsProInSettings.h"
+#include "helm/dialogs/C_Q_RubRsProOutSettings.h"
+#include "helm/dialogs/C_Q_RubSerialEthernetRepSettings.h"
+#include "helm/dialogs/C_Q_RubSerialRepSettings.h"
+#include "helm/dialogs/C_Q_RubSerialRepUsineSettings.h"
+#include "helm/dialogs/C_Q_RubSynchroInSettings.h"
+#include "helm/dialogs/C_Q_RubUTCTimeSettings.h"
+#include "helm/dialogs/C_Q_RubUTMPosSettings.h"
+#include "helm/dialogs/C_Q_RubUsblOffsetSettings.h"
+#include "helm/dialogs/C_Q_RubUsblSensorSettings.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 #include "helm/gdi/pixel_checks.h"
 #include "helm/user/resources.h"
 #include "helm/user/snapshot.h"
@@ -148,15 +167,21 @@ TEST_F(PagesTest, TitleStripsFoldAndUnfoldThePagesOfAPanel)
     panel.DestroyWindow();
 }
 
-// Every page of the serial, protocol, network, link and file Parts.
+// Every page of the library.
 struct Shown {
     const char* name;
     std::function<std::unique_ptr<C_Q_DialogRubrique>()> make;
+    // What the host writes into the page before the operator sees it,
+    // beyond a first entry in each list.
+    std::function<void(C_Q_DialogRubrique&)> host = [](C_Q_DialogRubrique&) {};
 };
 template <class Page>
-Shown shown(const char* name)
+Shown shown(const char* name, std::function<void(Page&)> host = {})
 {
-    return {name, [] { return std::make_unique<Page>(); }};
+    Shown s{name, [] { return std::make_unique<Page>(); }};
+    if (host)
+        s.host = [host](C_Q_DialogRubrique& page) { host(static_cast<Page&>(page)); };
+    return s;
 }
 const std::vector<Shown>& every_page()
 {
@@ -178,6 +203,41 @@ const std::vector<Shown>& every_page()
         shown<C_Q_RubSerialRepUsineSettings>("factory_link"),
         shown<C_Q_RubFileSettings>("settings_file"),
         shown<C_Q_RubRecordReplay>("record"),
+        shown<C_Q_RubUTCTimeSettings>("utc_time"),
+        shown<C_Q_RubGpsSensorSettings>("gps",
+                                        [](auto& p) {
+                                            p.F_SetTitle("GPS settings");
+                                            p.F_InitListInterface(3);
+                                        }),
+        shown<C_Q_RubLblSensorSettings>("lbl", [](auto& p) { p.F_InitListInterface(3); }),
+        shown<C_Q_RubLochEMSensorSettings>("log_em", [](auto& p) { p.F_InitListInterface(3); }),
+        shown<C_Q_RubDvlSensorSettings>("dvl", [](auto& p) { p.F_InitListInterface(3); }),
+        shown<C_Q_RubUsblSensorSettings>("usbl",
+                                         [](auto& p) {
+                                             char code[] = "TP-0042";
+                                             p.F_InitListInterface(3);
+                                             p.F_InitListBalise(4);
+                                             p.F_SetViewTpCode(code);
+                                             p.F_SetCurSelListBaliseViewer(0, code);
+                                         }),
+        shown<C_Q_RubManualSettings>("manual"),
+        shown<C_Q_RubLvArmSettings>("lever_arm", [](auto& p) { p.F_SetTitle("GPS lever arm"); }),
+        shown<C_Q_RubDvlOffsetSettings>("dvl_offset"),
+        shown<C_Q_RubUsblOffsetSettings>("usbl_offset",
+                                          [](auto& p) {
+                                              char code[] = "TP-0042";
+                                              p.F_InitListBalise(4);
+                                              p.F_SetViewTpCode(code);
+                                          }),
+        shown<C_Q_RubModeleCourantSettings>("current_model"),
+        shown<C_Q_RubUTMPosSettings>("utm_position"),
+        shown<C_Q_RubBiasLvarmAxisorSettings>("geometry"),
+        shown<C_Q_RubAlgoEstimation>("algorithm_estimation"),
+        shown<C_Q_RubAlgoModeSettings>("algorithm_mode", [](auto& p) { p.F_SetTitle("Algorithm mode"); }),
+        shown<C_Q_RubAlignmentStatic>("static_alignment"),
+        shown<C_Q_RubBathySensorSettings>("bathymetry", [](auto& p) { p.F_InitListInterface(3); }),
+        shown<C_Q_RubDegPosSettings>("position"),
+        shown<C_Q_RubDepthSensorSettings>("depth", [](auto& p) { p.F_InitListInterface(3); }),
     };
     return pages;
 }
@@ -227,6 +287,7 @@ TEST_F(PagesTest, EveryPageAsTheOperatorSeesIt)
                 continue;
             SCOPED_TRACE(s.name);
             C_Q_DialogRubrique& page = open(s.make(), 4);
+            s.host(page);
             // Lists show their first entry, as after the host's filling.
             for (HWND child = ::GetWindow(page.m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
                 char name[32] = {};

@@ -3,24 +3,24 @@
 // an operator drive them: what each control posts, every setter and getter
 // through the real controls, nothing without a window.
 
-#include "dialogs/C_Q_RubDeviceSettings.h"
-#include "dialogs/C_Q_RubDsp2RsHardSettings.h"
-#include "dialogs/C_Q_RubDsp2RsInputSettings.h"
-#include "dialogs/C_Q_RubEthernetBootSettings.h"
-#include "dialogs/C_Q_RubEthernetBroadcastSettings.h"
-#include "dialogs/C_Q_RubEthernetSettings.h"
-#include "dialogs/C_Q_RubFileSettings.h"
-#include "dialogs/C_Q_RubPPSInSettings.h"
-#include "dialogs/C_Q_RubPulseSettings.h"
-#include "dialogs/C_Q_RubRecordReplay.h"
-#include "dialogs/C_Q_RubRsGeneralSettings.h"
-#include "dialogs/C_Q_RubRsProInSettings.h"
-#include "dialogs/C_Q_RubRsProOutSettings.h"
-#include "dialogs/C_Q_RubSerialEthernetRepSettings.h"
-#include "dialogs/C_Q_RubSerialRepSettings.h"
-#include "dialogs/C_Q_RubSerialRepUsineSettings.h"
-#include "dialogs/C_Q_RubSynchroInSettings.h"
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/C_Q_RubDeviceSettings.h"
+#include "helm/dialogs/C_Q_RubDsp2RsHardSettings.h"
+#include "helm/dialogs/C_Q_RubDsp2RsInputSettings.h"
+#include "helm/dialogs/C_Q_RubEthernetBootSettings.h"
+#include "helm/dialogs/C_Q_RubEthernetBroadcastSettings.h"
+#include "helm/dialogs/C_Q_RubEthernetSettings.h"
+#include "helm/dialogs/C_Q_RubFileSettings.h"
+#include "helm/dialogs/C_Q_RubPPSInSettings.h"
+#include "helm/dialogs/C_Q_RubPulseSettings.h"
+#include "helm/dialogs/C_Q_RubRecordReplay.h"
+#include "helm/dialogs/C_Q_RubRsGeneralSettings.h"
+#include "helm/dialogs/C_Q_RubRsProInSettings.h"
+#include "helm/dialogs/C_Q_RubRsProOutSettings.h"
+#include "helm/dialogs/C_Q_RubSerialEthernetRepSettings.h"
+#include "helm/dialogs/C_Q_RubSerialRepSettings.h"
+#include "helm/dialogs/C_Q_RubSerialRepUsineSettings.h"
+#include "helm/dialogs/C_Q_RubSynchroInSettings.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 #include "pages_fixture.h"
 
 namespace {
@@ -29,25 +29,11 @@ using namespace dialogs_test;
 namespace driver = helm::user::testing;
 using T = Trigger;
 
-struct PageCase {
-    const char* name;
-    std::function<std::unique_ptr<C_Q_DialogRubrique>()> make;
-    // What the host does before the operator acts.
-    std::function<void(C_Q_DialogRubrique&)> prepare;
-    std::vector<Trigger> triggers;
-};
-
-template <class Page>
-std::function<std::unique_ptr<C_Q_DialogRubrique>()> maker()
-{
-    return [] { return std::make_unique<Page>(); };
-}
 template <class Page>
 Page& as(C_Q_DialogRubrique& page)
 {
     return static_cast<Page&>(page);
 }
-void nothing(C_Q_DialogRubrique&) {}
 
 const std::vector<PageCase>& pages()
 {
@@ -130,24 +116,7 @@ TEST_F(PagesTest, TitleClickPostsExpandAndEnterOrEscapeCloseNothing)
 {
     for (const PageCase& c : pages()) {
         SCOPED_TRACE(c.name);
-        C_Q_DialogRubrique& page = open(c.make());
-        HWND title = item(page, IDS_TITLE_DEVICE);
-        for (HWND child = ::GetWindow(page.m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-            if (::GetWindowLong(child, GWL_STYLE) & SS_NOTIFY)
-                title = child;
-        const bool has_title = title && (::GetWindowLong(title, GWL_STYLE) & SS_NOTIFY);
-        EXPECT_EQ(page.F_GetDisplayHeight(false) > 0, has_title);
-        if (has_title) {
-            m_log->clear();
-            driver::click(title);
-            const auto told = posted(C_Q_DialogRubrique::F_GetExpandMsg());
-            ASSERT_EQ(told.size(), 1u);
-            EXPECT_EQ(told[0].first, 0u);
-            EXPECT_EQ(told[0].second, reinterpret_cast<LPARAM>(page.m_hWnd));
-        }
-        page.SendMessage(WM_COMMAND, IDOK, 0);
-        page.SendMessage(WM_COMMAND, IDCANCEL, 0);
-        EXPECT_TRUE(page.IsWindowVisible());
+        expect_title_strip_and_keys(open(c.make()));
         m_pages.clear();
     }
 }

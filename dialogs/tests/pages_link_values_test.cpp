@@ -4,24 +4,24 @@
 
 #include <cstring>
 
-#include "dialogs/C_Q_RubDeviceSettings.h"
-#include "dialogs/C_Q_RubDsp2RsHardSettings.h"
-#include "dialogs/C_Q_RubDsp2RsInputSettings.h"
-#include "dialogs/C_Q_RubEthernetBootSettings.h"
-#include "dialogs/C_Q_RubEthernetBroadcastSettings.h"
-#include "dialogs/C_Q_RubEthernetSettings.h"
-#include "dialogs/C_Q_RubFileSettings.h"
-#include "dialogs/C_Q_RubPPSInSettings.h"
-#include "dialogs/C_Q_RubPulseSettings.h"
-#include "dialogs/C_Q_RubRecordReplay.h"
-#include "dialogs/C_Q_RubRsGeneralSettings.h"
-#include "dialogs/C_Q_RubRsProInSettings.h"
-#include "dialogs/C_Q_RubRsProOutSettings.h"
-#include "dialogs/C_Q_RubSerialEthernetRepSettings.h"
-#include "dialogs/C_Q_RubSerialRepSettings.h"
-#include "dialogs/C_Q_RubSerialRepUsineSettings.h"
-#include "dialogs/C_Q_RubSynchroInSettings.h"
-#include "dialogs/HelmdialogsRes.h"
+#include "helm/dialogs/C_Q_RubDeviceSettings.h"
+#include "helm/dialogs/C_Q_RubDsp2RsHardSettings.h"
+#include "helm/dialogs/C_Q_RubDsp2RsInputSettings.h"
+#include "helm/dialogs/C_Q_RubEthernetBootSettings.h"
+#include "helm/dialogs/C_Q_RubEthernetBroadcastSettings.h"
+#include "helm/dialogs/C_Q_RubEthernetSettings.h"
+#include "helm/dialogs/C_Q_RubFileSettings.h"
+#include "helm/dialogs/C_Q_RubPPSInSettings.h"
+#include "helm/dialogs/C_Q_RubPulseSettings.h"
+#include "helm/dialogs/C_Q_RubRecordReplay.h"
+#include "helm/dialogs/C_Q_RubRsGeneralSettings.h"
+#include "helm/dialogs/C_Q_RubRsProInSettings.h"
+#include "helm/dialogs/C_Q_RubRsProOutSettings.h"
+#include "helm/dialogs/C_Q_RubSerialEthernetRepSettings.h"
+#include "helm/dialogs/C_Q_RubSerialRepSettings.h"
+#include "helm/dialogs/C_Q_RubSerialRepUsineSettings.h"
+#include "helm/dialogs/C_Q_RubSynchroInSettings.h"
+#include "helm/dialogs/HelmdialogsRes.h"
 #include "helm/user/common_dialogs.h"
 #include "pages_fixture.h"
 
@@ -31,28 +31,6 @@ using namespace dialogs_test;
 namespace driver = helm::user::testing;
 using Strings = std::vector<std::string>;
 
-// One list of a page: how the host fills, sets and reads it.
-struct ListCase {
-    const char* name;
-    std::function<std::unique_ptr<C_Q_DialogRubrique>()> make;
-    int control;
-    std::function<int(C_Q_DialogRubrique&, C_Q_ListTable*, unsigned)> fill;
-    std::function<int(C_Q_DialogRubrique&, int)> set;
-    std::function<int(C_Q_DialogRubrique&)> get;
-};
-
-template <class Page>
-ListCase list_case(const char* name, int control, int (Page::*fill)(C_Q_ListTable*, unsigned), int (Page::*set)(int),
-                   int (Page::*get)())
-{
-    return {name,
-            [] { return std::make_unique<Page>(); },
-            control,
-            [fill](C_Q_DialogRubrique& p, C_Q_ListTable* t, unsigned n) { return (static_cast<Page&>(p).*fill)(t, n); },
-            [set](C_Q_DialogRubrique& p, int i) { return (static_cast<Page&>(p).*set)(i); },
-            [get](C_Q_DialogRubrique& p) { return (static_cast<Page&>(p).*get)(); }};
-}
-
 TEST_F(PagesTest, EveryHostListIsFilledSetAndReadBack)
 {
     using Device = C_Q_RubDeviceSettings;
@@ -60,63 +38,50 @@ TEST_F(PagesTest, EveryHostListIsFilledSetAndReadBack)
     using Hard = C_Q_RubDsp2RsHardSettings;
     using Input = C_Q_RubDsp2RsInputSettings;
     using Output = C_Q_RubRsProOutSettings;
-    const ListCase cases[] = {
-        list_case<Device>("device", IDC_LIST_DEVICE, &Device::F_InitListDevice, &Device::F_SetCurSelListDevice,
+    const HostList cases[] = {
+        host_list<Device>("device", IDC_LIST_DEVICE, &Device::F_InitListDevice, &Device::F_SetCurSelListDevice,
                           &Device::F_GetCurSelListDevice),
-        list_case<C_Q_RubPPSInSettings>("PPS", IDC_LIST_PROTOCOL, &C_Q_RubPPSInSettings::F_InitListProtocol,
+        host_list<C_Q_RubPPSInSettings>("PPS", IDC_LIST_PROTOCOL, &C_Q_RubPPSInSettings::F_InitListProtocol,
                                         &C_Q_RubPPSInSettings::F_SetCurSelListProtocol,
                                         &C_Q_RubPPSInSettings::F_GetCurSelListProtocol),
-        list_case<C_Q_RubSynchroInSettings>("synchro", IDC_LIST_PROTOCOL,
+        host_list<C_Q_RubSynchroInSettings>("synchro", IDC_LIST_PROTOCOL,
                                             &C_Q_RubSynchroInSettings::F_InitListProtocol,
                                             &C_Q_RubSynchroInSettings::F_SetCurSelListProtocol,
                                             &C_Q_RubSynchroInSettings::F_GetCurSelListProtocol),
-        list_case<Serial>("parity", IDC_LIST_PARITY, &Serial::F_InitListParity, &Serial::F_SetCurSelListParity,
+        host_list<Serial>("parity", IDC_LIST_PARITY, &Serial::F_InitListParity, &Serial::F_SetCurSelListParity,
                           &Serial::F_GetCurSelListParity),
-        list_case<Serial>("stop bits", IDC_LIST_STOP_BITS, &Serial::F_InitListBitStop, &Serial::F_SetCurSelListBitStop,
+        host_list<Serial>("stop bits", IDC_LIST_STOP_BITS, &Serial::F_InitListBitStop, &Serial::F_SetCurSelListBitStop,
                           &Serial::F_GetCurSelListBitStop),
-        list_case<Serial>("RS level", IDC_LIST_RS_LEVEL, &Serial::F_InitListRsLevel, &Serial::F_SetCurSelListRsLevel,
+        host_list<Serial>("RS level", IDC_LIST_RS_LEVEL, &Serial::F_InitListRsLevel, &Serial::F_SetCurSelListRsLevel,
                           &Serial::F_GetCurSelListRsLevel),
-        list_case<Serial>("baud rate", IDC_LIST_BAUD_RATE, &Serial::F_InitListBaudrate,
+        host_list<Serial>("baud rate", IDC_LIST_BAUD_RATE, &Serial::F_InitListBaudrate,
                           &Serial::F_SetCurSelListBaudrate, &Serial::F_GetCurSelListBaudrate),
-        list_case<Hard>("hard parity", IDC_LIST_PARITY, &Hard::F_InitListParity, &Hard::F_SetCurSelListParity,
+        host_list<Hard>("hard parity", IDC_LIST_PARITY, &Hard::F_InitListParity, &Hard::F_SetCurSelListParity,
                         &Hard::F_GetCurSelListParity),
-        list_case<Hard>("hard stop bits", IDC_LIST_STOP_BITS, &Hard::F_InitListBitStop, &Hard::F_SetCurSelListBitStop,
+        host_list<Hard>("hard stop bits", IDC_LIST_STOP_BITS, &Hard::F_InitListBitStop, &Hard::F_SetCurSelListBitStop,
                         &Hard::F_GetCurSelListBitStop),
-        list_case<Input>("input protocol", IDC_LIST_PROTOCOL, &Input::F_InitListProtocol,
+        host_list<Input>("input protocol", IDC_LIST_PROTOCOL, &Input::F_InitListProtocol,
                          &Input::F_SetCurSelListProtocol, &Input::F_GetCurSelListProtocol),
-        list_case<Input>("input baud rate", IDC_LIST_BAUD_RATE, &Input::F_InitListBaudRate,
+        host_list<Input>("input baud rate", IDC_LIST_BAUD_RATE, &Input::F_InitListBaudRate,
                          &Input::F_SetCurSelListBaudRate, &Input::F_GetCurSelListBaudRate),
-        list_case<C_Q_RubRsProInSettings>("protocol input", IDC_LIST_PROTOCOL,
+        host_list<C_Q_RubRsProInSettings>("protocol input", IDC_LIST_PROTOCOL,
                                           &C_Q_RubRsProInSettings::F_InitListProtocol,
                                           &C_Q_RubRsProInSettings::F_SetCurSelListProtocol,
                                           &C_Q_RubRsProInSettings::F_GetCurSelListProtocol),
-        list_case<C_Q_RubPulseSettings>("pulse protocol", IDC_LIST_PROTOCOL, &C_Q_RubPulseSettings::F_InitListProtocol,
+        host_list<C_Q_RubPulseSettings>("pulse protocol", IDC_LIST_PROTOCOL, &C_Q_RubPulseSettings::F_InitListProtocol,
                                         &C_Q_RubPulseSettings::F_SetCurSelListProtocol,
                                         &C_Q_RubPulseSettings::F_GetCurSelListProtocol),
-        list_case<Output>("output protocol", IDC_LIST_PROTOCOL, &Output::F_InitListProtocol,
+        host_list<Output>("output protocol", IDC_LIST_PROTOCOL, &Output::F_InitListProtocol,
                           &Output::F_SetCurSelListProtocol, &Output::F_GetCurSelListProtocol),
-        list_case<Output>("lever arm", IDC_LIST_LEVER_ARM, &Output::F_InitListLeverArm,
+        host_list<Output>("lever arm", IDC_LIST_LEVER_ARM, &Output::F_InitListLeverArm,
                           &Output::F_SetCurSelListLeverArm, &Output::F_GetCurSelListLeverArm),
-        list_case<C_Q_RubEthernetSettings>("transport", IDC_LIST_TRANSPORT,
+        host_list<C_Q_RubEthernetSettings>("transport", IDC_LIST_TRANSPORT,
                                            &C_Q_RubEthernetSettings::F_InitListTransport,
                                            &C_Q_RubEthernetSettings::F_SetCurSelListTransport,
                                            &C_Q_RubEthernetSettings::F_GetCurSelListTransport),
     };
-    NameTable table;
-    for (const ListCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        C_Q_DialogRubrique& page = open(c.make());
-        HWND list = item(page, c.control);
-        EXPECT_EQ(c.fill(page, table.get(), 3), 0);
-        EXPECT_EQ(entries_of(list), (Strings{"name 0", "name 1", "name 2"}));
-        EXPECT_EQ(c.get(page), -1) << "nothing selected yet";
-        EXPECT_EQ(c.set(page, 2), 2);
-        EXPECT_EQ(c.get(page), 2);
-        EXPECT_EQ(c.set(page, 5), -1) << "past the entries";
-        EXPECT_EQ(c.fill(page, table.get(), 0), 0);
-        EXPECT_TRUE(entries_of(list).empty());
-        m_pages.clear();
-    }
+    for (const HostList& c : cases)
+        expect_host_list(c);
 }
 
 TEST_F(PagesTest, ListFillersTrustNeitherTheCountNorTheCells)

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "dialogs/CCompass3dctrl.h"
-#include "dialogs/CFt.h"
+#include "helm/dialogs/CCompass3dctrl.h"
+#include "helm/dialogs/CFt.h"
 #include "dialogs_fixture.h"
 
 namespace {

@@ -8,123 +8,16 @@
 
 #include "helm/kernel/station_path.h"
 #include "helm/sensorlink/C_Q_Tools.h"
-#include "helm/sensorlink/sentence_fields.h"
+#include "helm/portlink/protocol_dispatch.h"
+#include "helm/portlink/sentence_fields.h"
 #include "helm/sensorlink/window_post.h"
 #include "helm/station/atoms.h"
+#include "usine_tables.h"
 
 using namespace helm::sensorlink;
+using namespace helm::portlink;
 
 namespace {
-
-enum class Kind : uint8_t { Triple, Matrix, Algo, Csor, Hard, Pair, Freq, Tfct, Tmod, Net, Mode };
-
-struct Param {
-    int id = 0;
-    char key[5] = {};
-    Kind kind = Kind::Triple;
-    int index = 0;  // Triple: 0-49, 50 QGMB, 51 QAMB, 52 CRT_; Matrix: 0-7; Pair: TFOG, TACC, TANA
-};
-
-// The triple families in command-id order, and where each sits in the
-// record (whose order is another one).
-constexpr const char* kIdOrder[10] = {"QGF", "QGB", "QGS", "CSF", "QAF", "QAB", "QAT", "CAF", "CAB", "CAT"};
-constexpr const char* kRecordOrder[10] = {"QGF", "QAF", "CAF", "QGB", "QAB", "CAB", "QGS", "CSF", "QAT", "CAT"};
-
-std::array<Param, USINE_ID_MODE - USINE_ID_FIRST + 1> build_params()
-{
-    std::array<Param, USINE_ID_MODE - USINE_ID_FIRST + 1> rows{};
-    auto set = [&](int id, const char* key, Kind kind, int index) {
-        Param& p = rows[static_cast<std::size_t>(id - USINE_ID_FIRST)];
-        p.id = id;
-        std::snprintf(p.key, sizeof p.key, "%s", key);
-        p.kind = kind;
-        p.index = index;
-    };
-    auto family_key = [](const char* family, int k) {
-        std::string key(family);
-        key.push_back(k == 0 ? '_' : static_cast<char>('0' + k - 1));
-        return key;
-    };
-    for (int f = 0; f < 10; ++f) {
-        int at = 0;
-        while (std::strcmp(kRecordOrder[at], kIdOrder[f]) != 0)
-            ++at;
-        for (int k = 0; k < 5; ++k)
-            set(USINE_ID_FIRST + f * 5 + k, family_key(kIdOrder[f], k).c_str(), Kind::Triple, at * 5 + k);
-    }
-    for (int k = 0; k < 4; ++k) {
-        set(USINE_ID_QGM + k, family_key("QGM", k).c_str(), Kind::Matrix, k);
-        set(USINE_ID_QAM + k, family_key("QAM", k).c_str(), Kind::Matrix, 4 + k);
-    }
-    set(USINE_ID_QGMB, "QGMB", Kind::Triple, 50);
-    set(USINE_ID_QAMB, "QAMB", Kind::Triple, 51);
-    set(USINE_ID_CRT, "CRT_", Kind::Triple, 52);
-    set(USINE_ID_ALGO, "ALGO", Kind::Algo, 0);
-    set(USINE_ID_CSOR, "CSOR", Kind::Csor, 0);
-    set(USINE_ID_HARD, "HARD", Kind::Hard, 0);
-    set(USINE_ID_TFOG, "TFOG", Kind::Pair, 0);
-    set(USINE_ID_TACC, "TACC", Kind::Pair, 1);
-    set(USINE_ID_TANA, "TANA", Kind::Pair, 2);
-    set(USINE_ID_FREQ, "FREQ", Kind::Freq, 0);
-    set(USINE_ID_TFCT, "TFCT", Kind::Tfct, 0);
-    set(USINE_ID_TMOD, "TMOD", Kind::Tmod, 0);
-    set(USINE_ID_NET, "NET_", Kind::Net, 0);
-    set(USINE_ID_MODE, "MODE", Kind::Mode, 0);
-    return rows;
-}
-
-const auto& params()
-{
-    static const auto rows = build_params();
-    return rows;
-}
-
-const Param* param_for_id(int id)
-{
-    if (id < USINE_ID_FIRST || id > USINE_ID_MODE)
-        return nullptr;
-    return &params()[static_cast<std::size_t>(id - USINE_ID_FIRST)];
-}
-
-const Param* param_for_key(std::string_view key)
-{
-    for (const Param& p : params()) {
-        if (key == p.key)
-            return &p;
-    }
-    return nullptr;
-}
-
-sUSINE_TRIPLE* triple_of(sUSINE_SETTINGS* s, int index)
-{
-    if (index < USINE_NB_TRIPLE)
-        return &s->Triple[index];
-    return index == 50 ? &s->Qgmb : (index == 51 ? &s->Qamb : &s->Crt);
-}
-
-sUSINE_PAIR_F* pair_of(sUSINE_SETTINGS* s, int index)
-{
-    return index == 0 ? &s->Tfog : (index == 1 ? &s->Tacc : &s->Tana);
-}
-
-// The received (or complete) flag of a parameter.
-uint8_t* valid_of(sUSINE_SETTINGS* s, const Param& p)
-{
-    switch (p.kind) {
-    case Kind::Triple: return &triple_of(s, p.index)->Valid;
-    case Kind::Matrix: return &s->Matrix[p.index].Complete;
-    case Kind::Algo: return &s->Algo.Valid;
-    case Kind::Csor: return &s->Csor.Valid;
-    case Kind::Hard: return &s->Hard.Valid;
-    case Kind::Pair: return &pair_of(s, p.index)->Valid;
-    case Kind::Freq: return &s->Freq.Valid;
-    case Kind::Tfct: return &s->Tfct.Valid;
-    case Kind::Tmod: return &s->Tmod.Valid;
-    case Kind::Net: return &s->Net.Valid;
-    case Kind::Mode: return &s->Mode.Valid;
-    }
-    return nullptr;
-}
 
 // A value of a parameter answer: a sign character, then the number. Any
 // sign character other than '+' negates when the sign counts.
@@ -133,25 +26,15 @@ bool signed_value(std::string_view field, bool use_sign, double* out)
     if (field.size() < 2)
         return false;
     double magnitude = 0;
-    if (!scan_double(field.substr(1), &magnitude))
+    if (!parse_real(field.substr(1), &magnitude))
         return false;
     *out = use_sign && field[0] != '+' ? -magnitude : magnitude;
     return true;
 }
 
-bool fits_int32(double v)
-{
-    return v > -2147483649.0 && v < 2147483648.0;
-}
-
 std::string text_field(const char* text, std::size_t size)
 {
-    std::string out(text, strnlen(text, size));
-    for (char& c : out) {
-        if (c == ',' || c == '*' || c == '$' || static_cast<unsigned char>(c) < 0x20)
-            c = ' ';
-    }
-    return out;
+    return table::sentence_safe(std::string_view(text, strnlen(text, size)), false);
 }
 
 }  // namespace
@@ -161,7 +44,26 @@ C_Q_CnfUsineCtrlCmd::C_Q_CnfUsineCtrlCmd()
     P_InitAllUsineCnf();
 }
 
-C_Q_CnfUsineCtrlCmd::~C_Q_CnfUsineCtrlCmd() = default;
+C_Q_CnfUsineCtrlCmd::~C_Q_CnfUsineCtrlCmd()
+{
+    free_words();
+}
+
+void C_Q_CnfUsineCtrlCmd::free_words()
+{
+    for (void* word : m_words)
+        delete static_cast<uint32_t*>(word);
+    m_words.RemoveAll();
+}
+
+uint32_t C_Q_CnfUsineCtrlCmd::word_at(uint64_t index) const
+{
+    // Past the end of the image the last block is filled with zero words:
+    // nothing is read beyond the array.
+    if (index >= static_cast<uint64_t>(m_words.GetSize()))
+        return 0;
+    return *static_cast<const uint32_t*>(m_words[static_cast<INT_PTR>(index)]);
+}
 
 UINT C_Q_CnfUsineCtrlCmd::F_GetUsineStartLoadMsg()
 {
@@ -192,7 +94,7 @@ void C_Q_CnfUsineCtrlCmd::P_InitAllUsineCnf()
 {
     m_load_mode = 0;
     P_RemoveAllFifo();
-    m_words.clear();
+    free_words();
     m_start_address = m_frame_index = m_block = m_xor = m_total_words = m_upload_state = 0;
     m_first_info = 1;
     std::memset(&m_cnf_sys, 0, sizeof m_cnf_sys);
@@ -281,6 +183,7 @@ int C_Q_CnfUsineCtrlCmd::F_LoadPcToSys()
 
 int C_Q_CnfUsineCtrlCmd::P_MakeUsineFrame(uint16_t id, uint16_t type, CString* out)
 {
+    HeldPosts hold;  // a step is told once the queue holds what follows it
     std::string built;
     const int result = make_frame(id, type, built);
     if (out != nullptr)
@@ -295,69 +198,33 @@ int C_Q_CnfUsineCtrlCmd::make_frame(uint16_t id, uint16_t type, std::string& fra
     char buffer[192];
     const bool is_set = type == 1;
 
-    if (const Param* p = param_for_id(id)) {
-        const char* head = p->kind == Kind::Net || p->kind == Kind::Mode ? "$CIPRG" : "$KVST_";
-        const sUSINE_SETTINGS& e = m_cnf_ihm;
-        sUSINE_MATRIX& cursor = m_cnf_sys.Matrix[p->kind == Kind::Matrix ? p->index : 0];
-        const int row = std::clamp(cursor.Row, 0, 2);
-        const int column = std::clamp(cursor.Column, 0, 2);
-        if (is_set) {
-            *valid_of(&m_cnf_sys, *p) = 0;
-            switch (p->kind) {
-            case Kind::Triple: {
-                const sUSINE_TRIPLE& t = *triple_of(&m_cnf_ihm, p->index);
-                std::snprintf(buffer, sizeof buffer, "$KVST_,%s,%.09f,%.09f,%.09f", p->key, t.X, t.Y, t.Z);
-                break;
-            }
-            case Kind::Matrix:
+    if (const usine::Param* p = usine::param_for_id(id)) {
+        if (p->shape == usine::Shape::Matrix) {
+            // One element a sentence, the one the cursor points to.
+            sUSINE_MATRIX& cursor = *usine::matrix_of(&m_cnf_sys, *p);
+            const int row = std::clamp(cursor.Row, 0, 2);
+            const int column = std::clamp(cursor.Column, 0, 2);
+            if (is_set) {
+                cursor.Complete = 0;
                 std::snprintf(buffer, sizeof buffer, "$KVST_,%s,%.09f,%.09f,%.09f", p->key, static_cast<double>(row),
-                              static_cast<double>(column), e.Matrix[p->index].M[row][column]);
-                break;
-            case Kind::Algo:
-                std::snprintf(buffer, sizeof buffer, "$KVST_,%s,%d,%d,0.0", p->key, e.Algo.V[1], e.Algo.V[0]);
-                break;
-            case Kind::Csor:
-                std::snprintf(buffer, sizeof buffer, "$KVST_,%s,%.09f,%.09f,0.0", p->key,
-                              static_cast<double>(e.Csor.A), static_cast<double>(e.Csor.B));
-                break;
-            case Kind::Hard:
-                std::snprintf(buffer, sizeof buffer, "$KVST_,%s,%d,%d,%d", p->key, e.Hard.V[0], e.Hard.V[2],
-                              e.Hard.V[1]);
-                break;
-            case Kind::Pair: {
-                const sUSINE_PAIR_F& pair = *pair_of(&m_cnf_ihm, p->index);
-                std::snprintf(buffer, sizeof buffer, "$KVST_,%s,%f,%f,%f", p->key, static_cast<double>(pair.A),
-                              static_cast<double>(pair.B), 0.0);
-                break;
+                              static_cast<double>(column), usine::matrix_of(&m_cnf_ihm, *p)->M[row][column]);
+                append(&frame, buffer);
             }
-            case Kind::Freq:
-                std::snprintf(buffer, sizeof buffer, "$KVST_,%s,%d,%d,0.0", p->key, e.Freq.V[0], e.Freq.V[1]);
-                break;
-            case Kind::Tfct:
-                std::snprintf(buffer, sizeof buffer, "$KVST_,%s,%f,%f,%f", p->key, static_cast<double>(e.Tfct.V[0]),
-                              static_cast<double>(e.Tfct.V[1]), static_cast<double>(e.Tfct.V[2]));
-                break;
-            case Kind::Tmod:
-                std::snprintf(buffer, sizeof buffer, "$KVST_,%s,%f,%f,%f", p->key, static_cast<double>(e.Tmod.V[0]),
-                              static_cast<double>(e.Tmod.V[2]), static_cast<double>(e.Tmod.V[1]));
-                break;
-            case Kind::Net:
-                std::snprintf(buffer, sizeof buffer, "$CIPRG,%s,%d.%d.%d.%d,%s,%d,%d", p->key, e.Net.Ip[0], e.Net.Ip[1],
-                              e.Net.Ip[2], e.Net.Ip[3], text_field(e.Net.Mac, USINE_MAC_SIZE).c_str(), e.Net.Port1,
-                              e.Net.Port2);
-                break;
-            case Kind::Mode:
-                std::snprintf(buffer, sizeof buffer, "$CIPRG,%s,%d,%d", p->key, e.Mode.Dhcp ? 1 : 0,
-                              static_cast<int>(e.Mode.Second & 0xFFFF));
-                break;
-            }
-            append(&frame, buffer);
-        }
-        if (p->kind == Kind::Matrix)
             std::snprintf(buffer, sizeof buffer, "$KVST_,%s,%d,%d,", p->key, row, column);
-        else
-            std::snprintf(buffer, sizeof buffer, "%s,%s,,", head, p->key);
-        append(&frame, buffer);
+            append(&frame, buffer);
+            return 0;
+        }
+        const std::string head = std::string(p->head) + "," + p->key;
+        if (is_set) {
+            *table::item_at(&m_cnf_sys, p->base + p->valid) = 0;
+            std::string set = head;
+            for (const table::Field& field : p->layout) {
+                set.push_back(',');
+                table::append_field(&set, field, table::item_at(&m_cnf_ihm, p->base));
+            }
+            append(&frame, set.c_str());
+        }
+        append(&frame, (head + ",,").c_str());
         return 0;
     }
 
@@ -449,9 +316,7 @@ void C_Q_CnfUsineCtrlCmd::append_program_frame(std::string* out)
     const uint64_t first =
         (static_cast<uint64_t>(m_block) * USINE_FRAMES_PER_BLOCK + m_frame_index) * USINE_WORDS_PER_FRAME;
     for (uint64_t i = first; i < first + USINE_WORDS_PER_FRAME; ++i) {
-        // Past the end of the image the last block is filled with zero
-        // words: nothing is read beyond the array.
-        const uint32_t word = i < m_words.size() ? m_words[static_cast<std::size_t>(i)] : 0;
+        const uint32_t word = word_at(i);
         unsigned high_bits = 0;
         for (int b = 0; b < 4; ++b) {
             const unsigned byte = (word >> (8 * b)) & 0xFFu;
@@ -502,7 +367,7 @@ int C_Q_CnfUsineCtrlCmd::F_StartLoadProg(CString path, CString version)
                 break;
             const std::size_t end = std::min(text.find_first_of(" \t\r\n", from), text.size());
             uint32_t value = 0;
-            if (!scan_hex32(text.substr(from, end - from), &value) || ++on_line > per_line) {
+            if (!parse_hex32(text.substr(from, end - from), &value) || ++on_line > per_line) {
                 ok = false;
                 break;
             }
@@ -521,9 +386,12 @@ int C_Q_CnfUsineCtrlCmd::F_StartLoadProg(CString path, CString version)
     std::fclose(file);
     if (!ok || !have_address || words.empty())
         return -1;
-    m_words = std::move(words);
+    free_words();
+    m_words.SetSize(0, static_cast<INT_PTR>(words.size()));
+    for (uint32_t word : words)
+        m_words.Add(new uint32_t(word));
     m_start_address = address & 0xFFFFFFu;
-    m_total_words = static_cast<uint32_t>(m_words.size());
+    m_total_words = static_cast<uint32_t>(m_words.GetSize());
     m_frame_index = m_block = m_xor = 0;
     m_upload_state = 2;
     m_load_mode = 1;
@@ -541,6 +409,7 @@ int C_Q_CnfUsineCtrlCmd::F_DecodeUsineCnf(const char* sentence)
 
 int C_Q_CnfUsineCtrlCmd::F_DecodeUsineCnf(std::string_view sentence)
 {
+    HeldPosts hold;  // the answer is told once its entry has left the queue
     if (sentence.substr(0, 7) != "$KVST_," && sentence.substr(0, 7) != "$CIPRG,")
         return -1;
     for (auto decoder : {&C_Q_CnfUsineCtrlCmd::F_DecodeLoadProg, &C_Q_CnfUsineCtrlCmd::F_DecodeUsineParamCI,
@@ -556,15 +425,15 @@ int C_Q_CnfUsineCtrlCmd::F_DecodeUsineCnf(std::string_view sentence)
 int C_Q_CnfUsineCtrlCmd::F_DecodeLoadProg(std::string_view sentence)
 {
     SentenceFields f;
-    if (!f.split(sentence) || f.size() < 2)
+    if (f.split(sentence, Checksum::tested_before) != PARSE_OK || f.size() < 1)
         return -1;
-    if (f[1] == "PROG") {
+    if (f[0] == "PROG") {
         // The sensor took a data sentence: only the progress moved.
         post(F_GetLoadProgStateMessage(), 1);
         return 0;
     }
     // Only the answer to a block check under way moves the upload on.
-    if (f[1] != "CHOK" || !F_IsInFifo(USINE_ID_CHEC))
+    if (f[0] != "CHOK" || !F_IsInFifo(USINE_ID_CHEC))
         return -1;
     // The block check passed: the next block, or the closing step.
     if (static_cast<uint64_t>(m_block) * USINE_FRAMES_PER_BLOCK * USINE_WORDS_PER_FRAME < m_total_words)
@@ -578,64 +447,74 @@ int C_Q_CnfUsineCtrlCmd::F_DecodeLoadProg(std::string_view sentence)
 int C_Q_CnfUsineCtrlCmd::F_DecodeUsineParamCI(std::string_view sentence)
 {
     SentenceFields f;
-    if (!f.split(sentence) || f.size() < 2 || f[1] != "NET_")
+    if (f.split(sentence, Checksum::tested_before) != PARSE_OK || f.size() < 1 || f[0] != "NET_")
         return -1;
-    uint8_t ip[4] = {};
-    int32_t port1 = 0, port2 = 0;
-    if (f.size() != 6 || !scan_address(f[2], ip) || !scan_int(f[4], &port1) || !scan_int(f[5], &port2) ||
-        port1 < 0 || port1 > 0xFFFF || port2 < 0 || port2 > 0xFFFF)
-        return -1;
-    std::memcpy(m_cnf_sys.Net.Ip, ip, 4);
-    copy_text(f[3], m_cnf_sys.Net.Mac, USINE_MAC_SIZE);
-    m_cnf_sys.Net.Port1 = static_cast<uint16_t>(port1);
-    m_cnf_sys.Net.Port2 = static_cast<uint16_t>(port2);
-    m_cnf_sys.Net.Valid = 1;
-    m_cnf_ihm.Net = m_cnf_sys.Net;
-    post(F_GetUsineCnfMsg(), USINE_ID_NET);
-    return USINE_ID_NET;
+    return decode_values(*usine::param_for_id(USINE_ID_NET), f);
 }
 
 int C_Q_CnfUsineCtrlCmd::F_DecodeUsineParamMode(std::string_view sentence)
 {
     SentenceFields f;
-    if (!f.split(sentence) || f.size() < 2 || f[1] != "MODE")
+    if (f.split(sentence, Checksum::tested_before) != PARSE_OK || f.size() < 1 || f[0] != "MODE")
         return -1;
-    int32_t dhcp = 0, second = 0;
-    if (f.size() != 4 || !scan_int(f[2], &dhcp) || !scan_int(f[3], &second))
+    return decode_values(*usine::param_for_id(USINE_ID_MODE), f);
+}
+
+int C_Q_CnfUsineCtrlCmd::decode_values(const usine::Param& p, const SentenceFields& f)
+{
+    if (f.size() != 1 + p.layout.count)
         return -1;
-    m_cnf_sys.Mode.Dhcp = dhcp != 0 ? 1 : 0;
-    m_cnf_sys.Mode.Second = static_cast<uint32_t>(second) & 0xFFFFu;
-    m_cnf_sys.Mode.Valid = 1;
-    m_cnf_ihm.Mode = m_cnf_sys.Mode;
-    post(F_GetUsineCnfMsg(), USINE_ID_MODE);
-    return USINE_ID_MODE;
+    // Read into a copy: a malformed or out-of-range value changes nothing.
+    sUSINE_SETTINGS read = m_cnf_sys;
+    unsigned char* item = table::item_at(&read, p.base);
+    if (std::string_view(p.head) == "$KVST_") {
+        double v[3] = {};
+        for (std::size_t i = 0; i < p.layout.count; ++i) {
+            if (!signed_value(f[1 + i], p.signs, &v[i]))
+                return -1;
+        }
+        for (std::size_t i = 0; i < p.layout.count; ++i) {
+            if (!table::store_number(v[i], p.layout[i], item))
+                return -1;
+        }
+    } else {
+        for (std::size_t i = 0; i < p.layout.count; ++i) {
+            if (!table::read_field(f[1 + i], p.layout[i], item))
+                return -1;
+        }
+    }
+    item[p.valid] = 1;
+    std::memcpy(table::item_at(&m_cnf_sys, p.base), item, p.size);
+    std::memcpy(table::item_at(&m_cnf_ihm, p.base), item, p.size);
+    post(F_GetUsineCnfMsg(), p.id);
+    return p.id;
 }
 
 int C_Q_CnfUsineCtrlCmd::F_DecodeUsineInfoSys(std::string_view sentence)
 {
     SentenceFields f;
-    if (!f.split(sentence) || f.size() < 2 || f[1] != "WA33")
+    if (f.split(sentence, Checksum::tested_before) != PARSE_OK || f.size() < 1 || f[0] != "WA33")
         return -1;
     // DSP type 5: text D, text C, serial number, system number, version B,
     // version A. Others: version B, version A, serial number, system number.
     const bool dsp5 = m_dsp_type == 5;
     int32_t number = 0;
-    if (f.size() < (dsp5 ? 8u : 6u) || !scan_int(f[5], &number) || number < 0 || number > 0xFFFF)
+    if (f.size() < (dsp5 ? 7u : 5u) || !parse_int(f[4], &number) || number < 0 || number > 0xFFFF)
         return -1;
     sUSINE_SETTINGS& s = m_cnf_sys;
     if (dsp5) {
-        copy_text(f[2], s.TextD, USINE_TEXT_SIZE);
-        copy_text(f[3], s.TextC, USINE_TEXT_SIZE);
+        copy_text(f[1], s.TextD, USINE_TEXT_SIZE);
+        copy_text(f[2], s.TextC, USINE_TEXT_SIZE);
         std::memcpy(m_cnf_ihm.TextD, s.TextD, USINE_TEXT_SIZE);
         std::memcpy(m_cnf_ihm.TextC, s.TextC, USINE_TEXT_SIZE);
         s.TextDValid = s.TextCValid = 1;
-        copy_text(f[6], s.VersionB, USINE_TEXT_SIZE);
-        copy_text(f[7], s.VersionA, USINE_TEXT_SIZE);
+        copy_text(f[5], s.VersionB, USINE_TEXT_SIZE);
+        copy_text(f[6], s.VersionA, USINE_TEXT_SIZE);
     } else {
-        copy_text(f[2], s.VersionB, USINE_TEXT_SIZE);
-        copy_text(f[3], s.VersionA, USINE_TEXT_SIZE);
+        copy_text(f[1], s.VersionB, USINE_TEXT_SIZE);
+        copy_text(f[2], s.VersionA, USINE_TEXT_SIZE);
     }
-    copy_text(f[4], s.SerialNumber, USINE_SERIAL_SIZE);
+    copy_text(f[3], s.SerialNumber, USINE_SERIAL_SIZE);
     s.SystemNumber = static_cast<uint16_t>(number);
     std::memcpy(m_cnf_ihm.VersionB, s.VersionB, USINE_TEXT_SIZE);
     std::memcpy(m_cnf_ihm.VersionA, s.VersionA, USINE_TEXT_SIZE);
@@ -656,73 +535,39 @@ int C_Q_CnfUsineCtrlCmd::F_DecodeUsineInfoSys(std::string_view sentence)
 int C_Q_CnfUsineCtrlCmd::F_DecodeUsineParam(std::string_view sentence)
 {
     SentenceFields f;
-    if (!f.split(sentence) || f.size() < 2 || f[1].size() != 4)
+    if (f.split(sentence, Checksum::tested_before) != PARSE_OK || f.size() < 1 || f[0].size() != 4)
         return -1;
-    const Param* p = param_for_key(f[1]);
-    if (p == nullptr || p->kind == Kind::Net || p->kind == Kind::Mode || f.size() != 5)
+    const usine::Param* p = usine::param_for_key(f[0]);
+    if (p == nullptr || std::string_view(p->head) != "$KVST_")
         return -1;
+    if (p->shape == usine::Shape::Values)
+        return decode_values(*p, f);
+    if (f.size() != 4)
+        return -1;
+    // A matrix element: its row and column, then its value.
     double v[3] = {};
-    const bool signs = p->kind == Kind::Triple || p->kind == Kind::Matrix;
     for (int i = 0; i < 3; ++i) {
-        if (!signed_value(f[2 + i], signs && (p->kind != Kind::Matrix || i == 2), &v[i]))
+        if (!signed_value(f[1 + i], i == 2, &v[i]))
             return -1;
     }
-    sUSINE_SETTINGS& s = m_cnf_sys;
-    auto as_float = [](double d) { return static_cast<float>(d); };
-    auto as_int = [](double d) { return fits_int32(d) ? static_cast<int32_t>(d) : 0; };
-    const bool floats = p->kind == Kind::Csor || p->kind == Kind::Pair || p->kind == Kind::Tfct || p->kind == Kind::Tmod;
-    if (floats && !(std::fabs(v[0]) <= 3.4e38 && std::fabs(v[1]) <= 3.4e38 && std::fabs(v[2]) <= 3.4e38))
+    const double row = std::trunc(v[0]), column = std::trunc(v[1]);
+    // The answer names its element: outside the 3 x 3 matrix it is refused.
+    if (row < 0 || row > 2 || column < 0 || column > 2)
         return -1;
-    if ((p->kind == Kind::Algo || p->kind == Kind::Freq || p->kind == Kind::Hard) &&
-        !(fits_int32(v[0]) && fits_int32(v[1]) && fits_int32(v[2])))
-        return -1;
-    switch (p->kind) {
-    case Kind::Triple: {
-        sUSINE_TRIPLE& t = *triple_of(&s, p->index);
-        t = {v[0], v[1], v[2], 1};
-        *triple_of(&m_cnf_ihm, p->index) = t;
-        break;
+    sUSINE_MATRIX& m = *usine::matrix_of(&m_cnf_sys, *p);
+    const int r = static_cast<int>(row), c = static_cast<int>(column);
+    m.M[r][c] = v[2];
+    m.Column = c + 1;
+    m.Row = r;
+    if (m.Column == 3) {
+        m.Column = 0;
+        m.Row = r + 1;
     }
-    case Kind::Matrix: {
-        const double row = std::trunc(v[0]), column = std::trunc(v[1]);
-        // The answer names its element: outside the 3 x 3 matrix it is refused.
-        if (row < 0 || row > 2 || column < 0 || column > 2)
-            return -1;
-        sUSINE_MATRIX& m = s.Matrix[p->index];
-        const int r = static_cast<int>(row), c = static_cast<int>(column);
-        m.M[r][c] = v[2];
-        m.Column = c + 1;
-        m.Row = r;
-        if (m.Column == 3) {
-            m.Column = 0;
-            m.Row = r + 1;
-        }
-        if (m.Row < 3)
-            return 0;
-        m.Row = m.Column = 0;
-        m.Complete = 1;
-        m_cnf_ihm.Matrix[p->index] = m;
-        break;
-    }
-    case Kind::Csor: s.Csor = {as_float(v[0]), as_float(v[1]), 1}; m_cnf_ihm.Csor = s.Csor; break;
-    case Kind::Pair:
-        *pair_of(&s, p->index) = {as_float(v[0]), as_float(v[1]), 1};
-        *pair_of(&m_cnf_ihm, p->index) = *pair_of(&s, p->index);
-        break;
-    case Kind::Tfct:
-        s.Tfct = {{as_float(v[0]), as_float(v[1]), as_float(v[2])}, 1};
-        m_cnf_ihm.Tfct = s.Tfct;
-        break;
-    case Kind::Tmod:
-        s.Tmod = {{as_float(v[0]), as_float(v[2]), as_float(v[1])}, 1};
-        m_cnf_ihm.Tmod = s.Tmod;
-        break;
-    case Kind::Algo: s.Algo = {{as_int(v[1]), as_int(v[0])}, 1}; m_cnf_ihm.Algo = s.Algo; break;
-    case Kind::Freq: s.Freq = {{as_int(v[0]), as_int(v[1])}, 1}; m_cnf_ihm.Freq = s.Freq; break;
-    case Kind::Hard: s.Hard = {{as_int(v[0]), as_int(v[2]), as_int(v[1])}, 1}; m_cnf_ihm.Hard = s.Hard; break;
-    case Kind::Net:
-    case Kind::Mode: return -1;
-    }
+    if (m.Row < 3)
+        return 0;
+    m.Row = m.Column = 0;
+    m.Complete = 1;
+    *usine::matrix_of(&m_cnf_ihm, *p) = m;
     post(F_GetUsineCnfMsg(), p->id);
     return p->id;
 }

@@ -4,12 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "helm/portlink/protocol_dispatch.h"
 #include "helm/sensorlink/C_Q_Tools.h"
 #include "helm/sensorlink/window_post.h"
 #include "helm/station/atoms.h"
+#include "helmcore_resource.h"
 #include "ins_tables.h"
+#include "string_table.h"
+#include "text_lists.h"
 
 using namespace helm::sensorlink;
+using namespace helm::portlink;
 
 namespace {
 
@@ -22,21 +27,21 @@ constexpr std::string_view kEndOfList = "________________";
 struct SystemCode {
     const char* code;
     uint16_t type;
-    const char* name;  // the module's string table entries 300 to 316
+    UINT name;  // in the module's string table
     uint16_t serial, pulse, analog;
 };
 
 // Compared in this order; anything else is an unknown system.
 constexpr SystemCode kSystems[] = {
-    {"SELVO", INS_SYSTEM_SELVO, "Selvo", 3, 2, 0},
-    {"QUIL3", INS_SYSTEM_QUILLO3IO, "Quillo3IO", 3, 2, 4},
-    {"PELNO", INS_SYSTEM_PELNO, "Pelno", 7, 2, 4},
-    {"GRAVO", INS_SYSTEM_GRAVO, "Gravo", 7, 2, 4},
-    {"QUIL7", INS_SYSTEM_QUILLO7IO, "Quillo7IO", 7, 2, 4},
-    {"TARNO", INS_SYSTEM_TARNO, "Tarno", 3, 2, 0},
-    {"SUBQU", INS_SYSTEM_SUBSEA_QUILLO, "Subsea Quillo", 6, 2, 0},
+    {"SELVO", INS_SYSTEM_SELVO, IDS_NAME_SELVO, 3, 2, 0},
+    {"QUIL3", INS_SYSTEM_QUILLO3IO, IDS_NAME_QUILLO3IO, 3, 2, 4},
+    {"PELNO", INS_SYSTEM_PELNO, IDS_NAME_PELNO, 7, 2, 4},
+    {"GRAVO", INS_SYSTEM_GRAVO, IDS_NAME_GRAVO, 7, 2, 4},
+    {"QUIL7", INS_SYSTEM_QUILLO7IO, IDS_NAME_QUILLO7IO, 7, 2, 4},
+    {"TARNO", INS_SYSTEM_TARNO, IDS_NAME_TARNO, 3, 2, 0},
+    {"SUBQU", INS_SYSTEM_SUBSEA_QUILLO, IDS_NAME_SUBSEA_QUILLO, 6, 2, 0},
 };
-constexpr SystemCode kUnknownSystem = {"", INS_SYSTEM_UNKNOWN, "Unknown", 7, 2, 4};
+constexpr SystemCode kUnknownSystem = {"", INS_SYSTEM_UNKNOWN, IDS_NAME_UNKNOWN, 7, 2, 4};
 
 bool is_selvo(uint16_t type)
 {
@@ -52,17 +57,17 @@ std::string with_checksum(std::string sentence)
 // A text answer "<keyword>,<code>,<number>,<text>": '_' reads as a blank.
 struct TextAnswer {
     int32_t code = 0;
+    int32_t announced = 0;
     bool end_of_list = false;
     char text[INS_TEXT_SIZE] = {};
 };
 
 bool read_text_answer(const SentenceFields& f, TextAnswer* answer)
 {
-    int32_t number = 0;
-    if (f.size() != 6 || !scan_int(f[3], &answer->code) || !scan_int(f[4], &number))
+    if (f.size() != 5 || !parse_int(f[2], &answer->code) || !parse_int(f[3], &answer->announced))
         return false;
-    answer->end_of_list = f[5] == kEndOfList;
-    copy_text(f[5], answer->text, sizeof answer->text);
+    answer->end_of_list = f[4] == kEndOfList;
+    copy_text(f[4], answer->text, sizeof answer->text);
     std::replace(answer->text, answer->text + sizeof answer->text, '_', ' ');
     return true;
 }
@@ -253,8 +258,9 @@ void C_Q_InsCtrlCmd::make_frame(uint16_t id, uint16_t type, std::string* frame)
         return build(buffer);
     }
     if (const ins::TextAsk* row = ins::text_ask_for_id(id)) {
-        const sINS_TEXT_GROUP& group = m_text.Group[row->group];
+        sINS_TEXT_GROUP& group = m_text.Group[row->group];
         const int field = std::min<int>(group.CurrentField, row->nb_fields - 1);
+        note_ask(group);
         std::snprintf(buffer, sizeof buffer, "$PVRNK,TEXT__,%s,%d,%d,%c", row->keyword, row->fields[field],
                       static_cast<int>(group.List[field].Count), m_language);
         return build(buffer);
@@ -266,9 +272,9 @@ void C_Q_InsCtrlCmd::make_frame(uint16_t id, uint16_t type, std::string* frame)
             ins::item_of(&m_cnf_sys, *row, index)[row->valid] = 0;
             const unsigned char* edited = ins::item_of(&m_cnf_ihm, *row, index);
             std::string set = "$PVRNK,CONFIG," + keyword;
-            for (std::size_t i = 0; i < row->nb_fields; ++i) {
+            for (std::size_t i = 0; i < row->layout.count; ++i) {
                 set.push_back(',');
-                ins::append_field(&set, row->fields[i], edited);
+                table::append_field(&set, row->layout[i], edited);
             }
             if (row->index == ins::Index::Beacon)
                 set += "," + std::to_string(index);
@@ -329,18 +335,19 @@ int C_Q_InsCtrlCmd::F_DecodeInsCnf(const char* sentence)
 
 int C_Q_InsCtrlCmd::F_DecodeInsCnf(std::string_view sentence)
 {
+    HeldPosts hold;  // the answer is told once its entry has left the queue
     const bool text = sentence.substr(0, 14) == "$PVRNK,TEXT__,";
     if (!text && sentence.substr(0, 14) != "$PVRNK,CONFIG,")
         return -1;
     SentenceFields fields;
-    if (fields.split(sentence) && fields.size() >= 3)
+    if (fields.split(sentence, Checksum::tested_before) == PARSE_OK && fields.size() >= 2)
         F_FindAndRemoveFifo(text ? F_DecodeInsTxtFrame(fields) : F_DecodeInsCnfFrame(fields));
     return 0;
 }
 
 int C_Q_InsCtrlCmd::F_DecodeInsTxtFrame(const Fields& f)
 {
-    const std::string_view keyword = f[2];
+    const std::string_view keyword = f[1];
     for (int list = 0; list < INS_STATUS_LISTS; ++list) {
         if (keyword == kStatusNames[list])
             return F_DecodeInsTxtStatus(list, f);
@@ -362,8 +369,8 @@ int C_Q_InsCtrlCmd::F_DecodeInsSystemType(const Fields& f)
     // is an unknown system.
     const SystemCode* system = &kUnknownSystem;
     int32_t first = 0, second = 0;
-    if (f.size() == 6 && scan_int(f[3], &first) && scan_int(f[4], &second)) {
-        const std::string_view code = f[5].substr(0, 5);
+    if (f.size() == 5 && parse_int(f[2], &first) && parse_int(f[3], &second)) {
+        const std::string_view code = f[4].substr(0, 5);
         for (const SystemCode& candidate : kSystems) {
             if (code == candidate.code) {
                 system = &candidate;
@@ -372,7 +379,7 @@ int C_Q_InsCtrlCmd::F_DecodeInsSystemType(const Fields& f)
         }
     }
     m_cnf_sys.SystemType = system->type;
-    copy_text(system->name, m_cnf_sys.SystemName, sizeof m_cnf_sys.SystemName);
+    load_string(system->name, m_cnf_sys.SystemName, sizeof m_cnf_sys.SystemName);
     m_cnf_sys.NbRsPort = system->serial;
     m_cnf_sys.NbPulsePort = system->pulse;
     m_cnf_sys.NbAnalogicOutput = system->analog;
@@ -468,6 +475,7 @@ int C_Q_InsCtrlCmd::F_DecodeInsEnumText(int id, const Fields& f)
     auto list_done = [&] {
         list.Valid = 1;
         if (group.CurrentField + 1 < nb_field) {
+            note_list_end(group, answer.code, answer.announced);
             ++group.CurrentField;
             return 0;
         }
@@ -476,6 +484,8 @@ int C_Q_InsCtrlCmd::F_DecodeInsEnumText(int id, const Fields& f)
         post(F_GetInsTextMsg(), id);
         return id;
     };
+    if (is_late_end(group, answer.end_of_list, answer.code, answer.announced))
+        return 0;  // for the list before, asked again before it ended
     if (answer.end_of_list)
         return list_done();
     if (answer.code < 0 || answer.code > 0xFFFF)
@@ -483,6 +493,7 @@ int C_Q_InsCtrlCmd::F_DecodeInsEnumText(int id, const Fields& f)
     const int at = std::clamp<int32_t>(list.Count, 0, INS_LIST_MAX_TEXTS - 1);
     if (at > 0 && list.Code[at - 1] == answer.code && std::strcmp(list.Text[at - 1], answer.text) == 0)
         return 0;  // the answer to an ask that went out twice
+    note_text(group);
     copy_text(answer.text, list.Text[at], INS_TEXT_SIZE);
     list.Code[at] = static_cast<uint16_t>(answer.code);
     list.Count = at + 1;
@@ -546,12 +557,12 @@ void C_Q_InsCtrlCmd::P_TriListBitStatusIns()
 
 int C_Q_InsCtrlCmd::F_DecodeInsCnfFrame(const Fields& f)
 {
-    const std::string_view keyword = f[2];
+    const std::string_view keyword = f[1];
     if (keyword == "NBRIO_" || (keyword.size() == 6 && keyword.substr(0, 5) == "IORS_"))
         return F_DecodeInsPorts(f);
     if (keyword == "DDRECK" || keyword == "USBNBB") {
         int32_t value = 0;
-        if (f.size() != 4 || !scan_int(f[3], &value))
+        if (f.size() != 3 || !parse_int(f[2], &value))
             return -1;
         if (keyword == "DDRECK") {
             m_cnf_sys.DvlDeadReckoning = value != 0 ? 1 : 0;
@@ -582,9 +593,9 @@ int C_Q_InsCtrlCmd::F_DecodeInsCnfFrame(const Fields& f)
 
 int C_Q_InsCtrlCmd::F_DecodeInsPorts(const Fields& f)
 {
-    if (f[2] == "NBRIO_") {
+    if (f[1] == "NBRIO_") {
         int32_t serial = 0, pulse = 0, analog = 0;
-        if (f.size() != 6 || !scan_int(f[3], &serial) || !scan_int(f[4], &pulse) || !scan_int(f[5], &analog))
+        if (f.size() != 5 || !parse_int(f[2], &serial) || !parse_int(f[3], &pulse) || !parse_int(f[4], &analog))
             return -1;
         // The counts index the port records: clamped to them.
         m_cnf_sys.NbRsPort = static_cast<uint16_t>(std::clamp<int32_t>(serial, 0, INS_MAX_RS_PORT));
@@ -595,11 +606,11 @@ int C_Q_InsCtrlCmd::F_DecodeInsPorts(const Fields& f)
         post(F_GetInsCnfMsg(), INS_ID_NBRIO);
         return INS_ID_NBRIO;
     }
-    const int index = f[2][5] - 'A';
+    const int index = f[1][5] - 'A';
     int32_t type = 0;
     if (index < 0 || index >= ports_of(m_cnf_sys))
         return -1;
-    if (f.size() != 4 || !scan_int(f[3], &type) || type < INS_PORT_OUTPUT || type > INS_PORT_IN_OUT)
+    if (f.size() != 3 || !parse_int(f[2], &type) || type < INS_PORT_OUTPUT || type > INS_PORT_IN_OUT)
         return 0;
     m_cnf_sys.RsPortType[index] = static_cast<uint16_t>(type);
     m_cnf_sys.RsPortTypeValid[index] = 1;
@@ -614,23 +625,23 @@ int C_Q_InsCtrlCmd::F_DecodeInsPorts(const Fields& f)
 int C_Q_InsCtrlCmd::F_DecodeInsParam(const Fields& f)
 {
     int index = 0;
-    const ins::Param* row = ins::param_for_keyword(f[2], &index);
+    const ins::Param* row = ins::param_for_keyword(f[1], &index);
     if (row == nullptr)
         return -1;
     const bool beacon = row->index == ins::Index::Beacon;
-    if (f.size() != 3 + row->nb_fields + (beacon ? 1 : 0))
+    if (f.size() != 2 + row->layout.count + (beacon ? 1 : 0))
         return -1;
     if (beacon) {
         int32_t b = -1;
-        if (!scan_int(f[f.size() - 1], &b) || b < 0 || b >= row->count)
+        if (!parse_int(f[f.size() - 1], &b) || b < 0 || b >= row->count)
             return -1;
         index = b;
     }
     // Read into a copy, so a malformed field leaves the record as it was.
     sINS_SETTINGS scratch = m_cnf_sys;
     unsigned char* item = ins::item_of(&scratch, *row, index);
-    for (std::size_t i = 0; i < row->nb_fields; ++i) {
-        if (!ins::read_field(f[3 + i], row->fields[i], item))
+    for (std::size_t i = 0; i < row->layout.count; ++i) {
+        if (!table::read_field(f[2 + i], row->layout[i], item))
             return -1;
     }
     item[row->valid] = 1;

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "helm/sensorlink/sentence_fields.h"
+#include "helm/portlink/protocol_dispatch.h"
+#include "helm/portlink/sentence_fields.h"
 #include "helm/sensorlink/window_post.h"
 #include "helm/station/atoms.h"
 
 using namespace helm::sensorlink;
+using namespace helm::portlink;
 
 namespace {
 
@@ -58,25 +60,25 @@ int C_Q_InsData::F_DecodeInsData(const char* sentence, uint32_t time_stamp_ms)
 int C_Q_InsData::F_DecodeInsData(std::string_view sentence, uint32_t time_stamp_ms)
 {
     SentenceFields f;
-    if (!f.split(sentence) || f[0] != "$PVRNK" || f.size() < 2)
+    if (f.split(sentence, Checksum::tested_before) != PARSE_OK || f.address() != "$PVRNK" || f.size() < 1)
         return -1;
-    if (f[1] == "SLEEP_" && f.size() == 2) {
+    if (f[0] == "SLEEP_" && f.size() == 1) {
         m_data.WakeUpState = 1;
         return 1;
     }
     for (const DataKind& kind : kKinds) {
-        if (f[1] != kind.keyword)
+        if (f[0] != kind.keyword)
             continue;
-        if (f.size() != 5)
+        if (f.size() != 4)
             return -1;
         // Read all three first: a malformed sentence changes nothing.
         double values[3] = {};
         uint32_t words[3] = {};
         for (int i = 0; i < 3; ++i) {
             if (kind.value == Value::Hex) {
-                if (!scan_hex32(f[2 + i], &words[i]))
+                if (!parse_hex32(f[1 + i], &words[i]))
                     return -1;
-            } else if (!scan_double(f[2 + i], &values[i]) ||
+            } else if (!parse_real(f[1 + i], &values[i]) ||
                        (kind.limits[i] > 0 && std::fabs(values[i]) > kind.limits[i]) ||
                        std::fabs(values[i]) > 3.0e38) {
                 return -1;

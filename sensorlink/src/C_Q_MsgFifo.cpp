@@ -1,6 +1,5 @@
 #include "helm/sensorlink/C_Q_MsgFifo.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "helm/kernel/clock.h"
@@ -40,15 +39,15 @@ int C_Q_MsgFifo::F_AddNewMsgFifo(int id, unsigned short type, bool keep, unsigne
 {
     if (id < 1)
         return -1;
-    auto entry = std::make_unique<sMSG>();
-    entry->id = id;
-    entry->type = type;
-    entry->keep = keep ? 1 : 0;
-    entry->period = period_ms;
-    entry->next_due = 0;
+    sMSG* added = new sMSG{};
+    added->id = id;
+    added->type = type;
+    added->keep = keep ? 1 : 0;
+    added->period = period_ms;
+    added->next_due = 0;
     SectionLock guard(&m_lock);
     remove_locked(id);
-    m_entries.push_back(std::move(entry));
+    Add(added);
     return 0;
 }
 
@@ -62,29 +61,43 @@ int C_Q_MsgFifo::F_GetFirstMsgFifo(sMSG* out, unsigned int now_tick)
     sMSG scratch{};
     sMSG* result = out != nullptr ? out : &scratch;
     SectionLock guard(&m_lock);
-    if (m_entries.empty()) {
+    if (IsEmpty()) {
         std::memset(result, 0, sizeof *result);
         return -1;
     }
-    sMSG& head = *m_entries.front();
+    sMSG& head = *entry(0);
     *result = head;
     if (!is_due(head.next_due, now_tick))
         return -1;
     head.next_due = due_after(now_tick, head.period);
     *result = head;
-    if (!head.keep)
-        std::rotate(m_entries.begin(), m_entries.begin() + 1, m_entries.end());
+    if (!head.keep) {
+        // Served in turn: the head goes to the tail.
+        void* taken = GetAt(0);
+        RemoveAt(0);
+        Add(taken);
+    }
     return 0;
+}
+
+INT_PTR C_Q_MsgFifo::find_locked(int id) const
+{
+    for (INT_PTR i = 0; i < GetSize(); ++i) {
+        if (entry(i)->id == id)
+            return i;
+    }
+    return -1;
 }
 
 int C_Q_MsgFifo::remove_locked(int id)
 {
     if (id < 1)
         return -1;
-    auto found = std::find_if(m_entries.begin(), m_entries.end(), [id](const auto& e) { return e->id == id; });
-    if (found == m_entries.end())
+    const INT_PTR at = find_locked(id);
+    if (at < 0)
         return -1;
-    m_entries.erase(found);
+    delete entry(at);
+    RemoveAt(at);
     return id;
 }
 
@@ -97,17 +110,19 @@ int C_Q_MsgFifo::F_FindAndRemoveFifo(int id)
 void C_Q_MsgFifo::P_RemoveAllFifo()
 {
     SectionLock guard(&m_lock);
-    m_entries.clear();
+    for (INT_PTR i = 0; i < GetSize(); ++i)
+        delete entry(i);
+    RemoveAll();
 }
 
 unsigned int C_Q_MsgFifo::F_GetTailleFifo()
 {
     SectionLock guard(&m_lock);
-    return static_cast<unsigned int>(m_entries.size());
+    return static_cast<unsigned int>(GetSize());
 }
 
 bool C_Q_MsgFifo::F_IsInFifo(int id)
 {
     SectionLock guard(&m_lock);
-    return std::any_of(m_entries.begin(), m_entries.end(), [id](const auto& e) { return e->id == id; });
+    return find_locked(id) >= 0;
 }

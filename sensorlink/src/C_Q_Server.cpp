@@ -50,14 +50,25 @@ C_Q_Server::C_Q_Server()
 
 C_Q_Server::~C_Q_Server()
 {
-    if (m_relay != nullptr)
-        stop_thread(&m_relay, &m_stopRelay, INFINITE);
-    if (m_worker != nullptr)
-        stop_thread(&m_worker, &m_stopWorker, INFINITE);
+    stop_link_threads();
     if (m_replayFile != nullptr)
         std::fclose(m_replayFile);
     DeleteCriticalSection(&m_relayLock);
     DeleteCriticalSection(&m_recordsLock);
+}
+
+void C_Q_Server::stop_link_threads()
+{
+    if (m_relay != nullptr)
+        stop_thread(&m_relay, &m_stopRelay, INFINITE);
+    if (m_worker != nullptr)
+        stop_thread(&m_worker, &m_stopWorker, INFINITE);
+}
+
+void C_Q_Server::attach_factory_set(C_Q_CnfUsineCtrlCmd* factory)
+{
+    SectionLock lock(&m_recordsLock);
+    m_factory = factory;
 }
 
 void C_Q_Server::init_records()
@@ -67,6 +78,8 @@ void C_Q_Server::init_records()
     m_insData.P_InitAllInsData();
     m_tvrCtrlCmd.P_InitAllTvrTextAndCnf();
     m_insCtrlCmd.P_InitAllInsTextAndCnf();
+    if (m_factory != nullptr)
+        m_factory->P_InitAllUsineCnf();
 }
 
 int C_Q_Server::F_InitData()
@@ -236,12 +249,14 @@ int C_Q_Server::F_AskSendFrameToSystem()
     // The wake-up goes out whatever the queue holds: a sensor asleep sends
     // no data until it is woken.
     const bool talvor = is_talvor();
-    const bool pending = talvor ? m_tvrCtrlCmd.F_GetTailleFifo() > 0 || m_tvrData.F_GetTvrWakeUpState() == 1
-                                : m_insCtrlCmd.F_GetTailleFifo() > 0 || m_insData.F_GetInsWakeUpState() == 1;
+    bool pending = talvor ? m_tvrCtrlCmd.F_GetTailleFifo() > 0 || m_tvrData.F_GetTvrWakeUpState() == 1
+                          : m_insCtrlCmd.F_GetTailleFifo() > 0 || m_insData.F_GetInsWakeUpState() == 1;
+    if (m_factory != nullptr)
+        pending = m_factory->F_GetTailleFifo() > 0;
     if (!pending)
         return -1;
     const UINT write = RegisterWindowMessage(MSG_NAME_WRITE_SERIAL_DATA);
-    return m_worker->PostThreadMessage(write, 0, talvor ? kWriteTalvor : kWriteInertial) ? 0 : -1;
+    return m_worker->PostThreadMessage(write, 0, talvor || m_factory != nullptr ? kWriteTalvor : kWriteInertial) ? 0 : -1;
 }
 
 int C_Q_Server::F_MakeSendFrameToSystem(CString* frame)
@@ -251,7 +266,10 @@ int C_Q_Server::F_MakeSendFrameToSystem(CString* frame)
     CString built;
     SectionLock lock(&m_recordsLock);
     sMSG msg{};
-    if (is_talvor()) {
+    if (m_factory != nullptr) {
+        if (m_factory->F_GetFirstMsgFifo(&msg) == 0)
+            m_factory->P_MakeUsineFrame(static_cast<uint16_t>(msg.id), msg.type, &built);
+    } else if (is_talvor()) {
         if (m_tvrData.F_GetTvrWakeUpState() == 1)
             m_tvrCtrlCmd.F_TvrWakeUp(&built);
         else if (m_tvrCtrlCmd.F_GetFirstMsgFifo(&msg) == 0)
@@ -274,6 +292,14 @@ int C_Q_Server::F_DecodeFrameFromSystem(std::string_view text, DWORD timeStamp)
     if (!C_Q_Tools::F_TestNMEAChecksum(text))
         return -1;
     SectionLock lock(&m_recordsLock);
+    if (m_factory != nullptr) {
+        // The factory set decodes what it knows and never says it was an
+        // answer: every sentence is traced.
+        m_factory->F_DecodeUsineCnf(text);
+        OutputDebugString(("\nRecept : " + std::string(text) + "\n").c_str());
+        record(text, timeStamp);
+        return 0;
+    }
     const bool talvor = is_talvor();
     if ((talvor ? m_tvrCtrlCmd.F_DecodeTvrCnf(text) : m_insCtrlCmd.F_DecodeInsCnf(text)) == 0) {
         OutputDebugString(("\nRecept : " + std::string(text) + "\n").c_str());

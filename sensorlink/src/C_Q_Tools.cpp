@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "helm/kernel/station_path.h"
+#include "helm/portlink/sentence_fields.h"
 
 namespace {
 
@@ -32,9 +33,7 @@ int C_Q_Tools::F_AddChecksum(std::string* frame)
 {
     if (frame == nullptr || frame->empty() || (*frame)[0] != '$')
         return -1;
-    unsigned char sum = 0;
-    for (std::size_t i = 1; i < frame->size(); ++i)
-        sum ^= static_cast<unsigned char>((*frame)[i]);
+    const uint8_t sum = helm::portlink::sentence_checksum(std::string_view(*frame).substr(1));
     frame->push_back('*');
     frame->push_back(kHexDigits[sum >> 4]);
     frame->push_back(kHexDigits[sum & 0x0F]);
@@ -60,21 +59,15 @@ bool C_Q_Tools::F_TestNMEAChecksum(const CString* sentence)
 
 bool C_Q_Tools::F_TestNMEAChecksum(std::string_view sentence)
 {
-    std::size_t i = sentence.find('$');
-    if (i == std::string_view::npos)
+    const std::size_t dollar = sentence.find('$');
+    if (dollar == std::string_view::npos)
         return false;
-    unsigned char sum = 0;
-    for (++i; i < sentence.size(); ++i) {
-        const char c = sentence[i];
-        if (c == '\r' || c == '\n')
-            return false;
-        if (c == '*')
-            break;
-        sum ^= static_cast<unsigned char>(c);
-    }
-    if (i >= sentence.size() || sentence.size() - i < 3)
+    // A line end before the "*" ends the sentence without its checksum.
+    const std::size_t star = sentence.find_first_of("*\r\n", dollar + 1);
+    if (star == std::string_view::npos || sentence[star] != '*' || sentence.size() - star < 3)
         return false;
-    return sentence[i + 1] == kHexDigits[sum >> 4] && sentence[i + 2] == kHexDigits[sum & 0x0F];
+    const uint8_t sum = helm::portlink::sentence_checksum(sentence.substr(dollar + 1, star - dollar - 1));
+    return sentence[star + 1] == kHexDigits[sum >> 4] && sentence[star + 2] == kHexDigits[sum & 0x0F];
 }
 
 void C_Q_Tools::P_DecodageN1(sSTATUS* status)

@@ -4,22 +4,24 @@
 #include <cstdio>
 #include <cstring>
 
+#include "helm/portlink/protocol_dispatch.h"
+#include "helm/portlink/sentence_fields.h"
 #include "helm/sensorlink/C_Q_Tools.h"
-#include "helm/sensorlink/sentence_fields.h"
 #include "helm/sensorlink/window_post.h"
 #include "helm/station/atoms.h"
+#include "helmcore_resource.h"
+#include "string_table.h"
+#include "text_lists.h"
 #include "tvr_tables.h"
 
 using namespace helm::sensorlink;
+using namespace helm::portlink;
 
 namespace {
 
 constexpr const char* kStatusNames[TVR_STATUS_LISTS] = {"STAALG", "STASYS", "STASOR", "STA_HL"};
 constexpr std::string_view kEndOfList = "________________";
 
-// The module's string table entries 307 and 308.
-constexpr const char* kModelNameTalvor3 = "Talvor3";
-constexpr const char* kModelNameTalvor4 = "Talvor4";
 
 bool is_known_model(uint16_t type)
 {
@@ -37,10 +39,10 @@ struct TextAnswer {
 
 bool read_text_answer(const SentenceFields& fields, TextAnswer* answer)
 {
-    if (fields.size() != 6 || fields[2] != "E" || !scan_int(fields[3], &answer->code) ||
-        !scan_int(fields[4], &answer->announced))
+    if (fields.size() != 5 || fields[1] != "E" || !parse_int(fields[2], &answer->code) ||
+        !parse_int(fields[3], &answer->announced))
         return false;
-    answer->raw = fields[5];
+    answer->raw = fields[4];
     answer->end_of_list = answer->raw == kEndOfList;
     copy_text(answer->raw, answer->text, sizeof answer->text);
     std::replace(answer->text, answer->text + sizeof answer->text, '_', ' ');
@@ -123,12 +125,13 @@ void C_Q_TvrCtrlCmd::P_InitTextGroups()
 
 void C_Q_TvrCtrlCmd::F_SetTvrSystemType(uint16_t type)
 {
+    HeldPosts hold;  // the start of the reading is told once it is queued
     if (type == TVR_MODEL_TALVOR3) {
         m_cnf_sys.SystemType = TVR_MODEL_TALVOR3;
         m_cnf_sys.NbRsPort = 3;
         m_cnf_sys.NbPulsePort = 2;
         m_cnf_sys.NbAnalogicOutput = 4;
-        copy_text(kModelNameTalvor3, m_cnf_sys.SystemName, sizeof m_cnf_sys.SystemName);
+        load_string(IDS_NAME_TALVOR3, m_cnf_sys.SystemName, sizeof m_cnf_sys.SystemName);
     } else if (type == TVR_MODEL_TALVOR4) {
         m_cnf_sys.SystemType = TVR_MODEL_TALVOR4;
         m_cnf_sys.NbRsPort = 5;
@@ -137,7 +140,7 @@ void C_Q_TvrCtrlCmd::F_SetTvrSystemType(uint16_t type)
         m_cnf_sys.NbPulseOutput = 4;
         m_cnf_sys.NbPulseInput = 2;
         m_cnf_sys.NbAnalogicOutput = 0;
-        copy_text(kModelNameTalvor4, m_cnf_sys.SystemName, sizeof m_cnf_sys.SystemName);
+        load_string(IDS_NAME_TALVOR4, m_cnf_sys.SystemName, sizeof m_cnf_sys.SystemName);
     }
     P_InitTextGroups();
     F_StartTvrLoadCnf();
@@ -249,10 +252,16 @@ void C_Q_TvrCtrlCmd::make_frame(uint16_t id, uint16_t type, std::string* frame)
                 F_FindAndRemoveFifo(id);
             return;
         }
-        const sTVR_TEXT_GROUP& group = m_text.Group[row->group];
+        if (system_info_field(&m_cnf_sys, row->group) != nullptr) {
+            // The system information is asked by its name alone.
+            frame->append(with_checksum(std::string("$KVTXT,") + row->name));
+            return;
+        }
+        sTVR_TEXT_GROUP& group = m_text.Group[row->group];
         uint8_t count = 0;
         const uint8_t* positions = tvr::text_group_fields(*row, model, &count);
         const int field = std::min<int>(group.CurrentField, count - 1);
+        note_ask(group);
         std::snprintf(buffer, sizeof buffer, "$KVTXT,%s,%c,%d,%d", row->name, 'E', positions[field],
                       static_cast<int>(group.List[field].Cursor));
         frame->append(with_checksum(buffer));
@@ -277,7 +286,7 @@ void C_Q_TvrCtrlCmd::make_frame(uint16_t id, uint16_t type, std::string* frame)
             std::string udp = "$KVCNF,RSUDP";
             udp.push_back(static_cast<char>('A' + index));
             udp.push_back(',');
-            udp.append(tvr::sentence_safe(
+            udp.append(table::sentence_safe(
                 std::string_view(m_cnf_ihm.RsPort[index].UserProtocol,
                                  strnlen(m_cnf_ihm.RsPort[index].UserProtocol, TVR_USER_PROTOCOL_TEXT_SIZE)),
                 true));
@@ -286,7 +295,7 @@ void C_Q_TvrCtrlCmd::make_frame(uint16_t id, uint16_t type, std::string* frame)
         std::string set = head;
         for (std::size_t i = 0; i < row->layout.count; ++i) {
             set.push_back(',');
-            tvr::append_field(&set, row->layout.fields[i], edited);
+            table::append_field(&set, row->layout.fields[i], edited);
         }
         frame->append(with_checksum(set));
     }
@@ -302,51 +311,45 @@ int C_Q_TvrCtrlCmd::F_DecodeTvrCnf(const char* sentence)
 
 int C_Q_TvrCtrlCmd::F_DecodeTvrCnf(std::string_view sentence)
 {
-    if (sentence.substr(0, 6) == "$KVTXT") {
-        F_FindAndRemoveFifo(F_DecodeTvrTxtFrame(sentence));
-        return 0;
-    }
-    if (sentence.substr(0, 6) == "$KVCNF") {
-        F_FindAndRemoveFifo(F_DecodeTvrCnfFrame(sentence));
-        return 0;
-    }
-    F_FindAndRemoveFifo(F_DecodeTvrSettings(sentence));
-    return -1;
+    HeldPosts hold;  // the answer is told once its entry has left the queue
+    SentenceFields fields;
+    const bool cut = fields.split(sentence, Checksum::tested_before) == PARSE_OK;
+    const bool text = sentence.substr(0, 6) == "$KVTXT", settings = sentence.substr(0, 6) == "$KVCNF";
+    if (cut)
+        F_FindAndRemoveFifo(text ? F_DecodeTvrTxtFrame(fields)
+                                 : (settings ? F_DecodeTvrCnfFrame(fields) : F_DecodeTvrSettings(fields)));
+    return text || settings ? 0 : -1;
 }
 
-int C_Q_TvrCtrlCmd::F_DecodeTvrCnfFrame(std::string_view sentence)
+int C_Q_TvrCtrlCmd::F_DecodeTvrCnfFrame(const Fields& fields)
 {
-    SentenceFields fields;
-    if (!fields.split(sentence) || fields.size() < 2)
+    if (fields.size() < 1)
         return -1;
-    const std::string_view ident = fields[1];
+    const std::string_view ident = fields[0];
     if (ident.size() == 6 && ident.substr(0, 5) == "RSUDP") {
         const int index = ident[5] - 'A';
         if (index < 0 || index >= TVR_MAX_RS_PORT)
             return -1;
-        copy_text(fields.rest(2), m_cnf_sys.RsPort[index].UserProtocol, TVR_USER_PROTOCOL_TEXT_SIZE);
+        copy_text(fields.rest(1), m_cnf_sys.RsPort[index].UserProtocol, TVR_USER_PROTOCOL_TEXT_SIZE);
         return 0;
     }
-    return F_DecodeTvrSettings(sentence);
+    return F_DecodeTvrSettings(fields);
 }
 
-int C_Q_TvrCtrlCmd::F_DecodeTvrSettings(std::string_view sentence)
+int C_Q_TvrCtrlCmd::F_DecodeTvrSettings(const Fields& fields)
 {
-    SentenceFields fields;
-    if (!fields.split(sentence) || fields.size() < 1)
-        return -1;
     int index = 0;
     const tvr::SettingsGroup* row = tvr::settings_group_for_sentence(fields, m_cnf_sys.SystemType, &index);
     if (row == nullptr)
         return -1;
-    const std::size_t first = row->ident != nullptr ? 2 : 1;
+    const std::size_t first = row->ident != nullptr ? 1 : 0;
     if (fields.size() != first + row->layout.count)
         return -1;
     // Read into a copy, so a malformed field leaves the record as it was.
     sTVR_SETTINGS scratch = m_cnf_sys;
     unsigned char* item = tvr::item_of(&scratch, *row, index);
     for (std::size_t i = 0; i < row->layout.count; ++i) {
-        if (!tvr::read_field(fields[first + i], row->layout.fields[i], item))
+        if (!table::read_field(fields[first + i], row->layout.fields[i], item))
             return -1;
     }
     item[row->valid] = 1;
@@ -356,30 +359,25 @@ int C_Q_TvrCtrlCmd::F_DecodeTvrSettings(std::string_view sentence)
     return id;
 }
 
-int C_Q_TvrCtrlCmd::F_DecodeTvrTxtFrame(std::string_view sentence)
+int C_Q_TvrCtrlCmd::F_DecodeTvrTxtFrame(const Fields& fields)
 {
-    SentenceFields fields;
-    if (!fields.split(sentence) || fields.size() < 2)
-        return -1;
-    const std::string_view name = fields[1];
+    const std::string_view name = fields[0];
     if (name == "EQP___")
-        return F_DecodeTvrSystemType(sentence);
+        return F_DecodeTvrSystemType(fields);
     for (int list = 0; list < TVR_STATUS_LISTS; ++list) {
         if (name == kStatusNames[list])
-            return F_DecodeTvrStatusText(list, sentence);
+            return F_DecodeTvrStatusText(list, fields);
     }
     if (const tvr::TextGroup* row = tvr::text_group_for_name(name))
-        return F_DecodeTvrGroupText(row->id, sentence);
+        return F_DecodeTvrGroupText(row->id, fields);
     return -1;
 }
 
-int C_Q_TvrCtrlCmd::F_DecodeTvrSystemType(std::string_view sentence)
+int C_Q_TvrCtrlCmd::F_DecodeTvrSystemType(const Fields& fields)
 {
-    SentenceFields fields;
     int32_t first = 0, second = 0;
-    if (fields.split(sentence) && fields.size() == 6 && fields[2] == "E" && scan_int(fields[3], &first) &&
-        scan_int(fields[4], &second)) {
-        const std::string_view code = fields[5].substr(0, 5);
+    if (fields.size() == 5 && fields[1] == "E" && parse_int(fields[2], &first) && parse_int(fields[3], &second)) {
+        const std::string_view code = fields[4].substr(0, 5);
         uint16_t type = TVR_MODEL_UNKNOWN;
         if (code == "TALV3")
             type = TVR_MODEL_TALVOR3;
@@ -393,11 +391,10 @@ int C_Q_TvrCtrlCmd::F_DecodeTvrSystemType(std::string_view sentence)
     return TVR_ID_MODEL;
 }
 
-int C_Q_TvrCtrlCmd::F_DecodeTvrStatusText(int list, std::string_view sentence)
+int C_Q_TvrCtrlCmd::F_DecodeTvrStatusText(int list, const Fields& fields)
 {
-    SentenceFields fields;
     TextAnswer answer;
-    if (!fields.split(sentence) || !read_text_answer(fields, &answer))
+    if (!read_text_answer(fields, &answer))
         return -1;
     const int id = TVR_ID_STAALG + list;
     sTVR_STATUS_LIST& status = m_text.Status[list];
@@ -437,12 +434,11 @@ int C_Q_TvrCtrlCmd::F_DecodeTvrStatusText(int list, std::string_view sentence)
     return 0;
 }
 
-int C_Q_TvrCtrlCmd::F_DecodeTvrGroupText(int id, std::string_view sentence)
+int C_Q_TvrCtrlCmd::F_DecodeTvrGroupText(int id, const Fields& fields)
 {
     const tvr::TextGroup* row = tvr::text_group_for_id(id);
-    SentenceFields fields;
     TextAnswer answer;
-    if (row == nullptr || !fields.split(sentence) || !read_text_answer(fields, &answer))
+    if (row == nullptr || !read_text_answer(fields, &answer))
         return -1;
     sTVR_TEXT_GROUP& group = m_text.Group[row->group];
     if (group.Complete)
@@ -452,6 +448,7 @@ int C_Q_TvrCtrlCmd::F_DecodeTvrGroupText(int id, std::string_view sentence)
     auto list_done = [&] {
         list.Valid = 1;
         if (group.CurrentField + 1 < nb_field) {
+            note_list_end(group, answer.code, answer.announced);
             ++group.CurrentField;
             return 0;
         }
@@ -460,6 +457,8 @@ int C_Q_TvrCtrlCmd::F_DecodeTvrGroupText(int id, std::string_view sentence)
         post(F_GetTvrTextMsg(), id);
         return id;
     };
+    if (is_late_end(group, answer.end_of_list, answer.code, answer.announced))
+        return 0;  // for the list before, asked again before it ended
     if (answer.end_of_list)
         return list_done();
     if (answer.code < 0 || answer.code > 0xFFFF)
@@ -467,13 +466,15 @@ int C_Q_TvrCtrlCmd::F_DecodeTvrGroupText(int id, std::string_view sentence)
     if (list.Cursor > 0 && list.Code[list.Cursor - 1] == answer.code &&
         std::strcmp(list.Text[list.Cursor - 1], answer.text) == 0)
         return 0;  // the answer to an ask that went out twice
+    note_text(group);
     const int at = list.Cursor;
     copy_text(answer.text, list.Text[at], TVR_TEXT_SIZE);
     list.Code[at] = static_cast<uint16_t>(answer.code);
     list.NbAnnounced = static_cast<uint16_t>(std::clamp<int32_t>(answer.announced, 0, 0xFFFF));
     list.NbText = static_cast<uint16_t>(at + 1);
     list.Cursor = at + 1;
-    if (list.Cursor >= TVR_LIST_MAX_TEXTS)
+    // A system information list is its one text: its ask names no cursor.
+    if (list.Cursor >= TVR_LIST_MAX_TEXTS || system_info_field(&m_cnf_sys, row->group) != nullptr)
         return list_done();
     return 0;
 }

@@ -2,11 +2,13 @@
 
 #include <cstring>
 
-#include "helm/sensorlink/sentence_fields.h"
+#include "helm/portlink/protocol_dispatch.h"
+#include "helm/portlink/sentence_fields.h"
 #include "helm/sensorlink/window_post.h"
 #include "helm/station/atoms.h"
 
 using namespace helm::sensorlink;
+using namespace helm::portlink;
 
 namespace {
 
@@ -14,7 +16,7 @@ bool scan_floats(const SentenceFields& fields, std::size_t first, float* const* 
 {
     float values[4] = {};
     for (std::size_t i = 0; i < count; ++i) {
-        if (!scan_float(fields[first + i], &values[i]))
+        if (!parse_real(fields[first + i], &values[i]))
             return false;
     }
     for (std::size_t i = 0; i < count; ++i)
@@ -69,16 +71,16 @@ int C_Q_TvrData::F_DecodeTvrData(const char* sentence, uint32_t time_stamp_ms)
 int C_Q_TvrData::F_DecodeTvrData(std::string_view sentence, uint32_t time_stamp_ms)
 {
     SentenceFields f;
-    if (!f.split(sentence))
+    if (f.split(sentence, Checksum::tested_before) != PARSE_OK)
         return -1;
-    const std::string_view address = f[0];
+    const std::string_view address = f.address();
     const std::size_t n = f.size();
     sTVRDATA& d = m_data;
 
     if (address == "$KVST_") {
-        if (n == 2 && f[1] == "SLEEP")
+        if (n == 1 && f[0] == "SLEEP")
             d.WakeUpState = 1;
-        else if (n == 2 && f[1] == "AWAKE")
+        else if (n == 1 && f[0] == "AWAKE")
             d.WakeUpState = 0;
         else
             return -1;
@@ -88,30 +90,30 @@ int C_Q_TvrData::F_DecodeTvrData(std::string_view sentence, uint32_t time_stamp_
     int kind = 0;
     if (address == "$HEHDT") {
         float heading = 0;
-        if (n != 3 || f[2] != "T" || !scan_float(f[1], &heading))
+        if (n != 2 || f[1] != "T" || !parse_real(f[0], &heading))
             return -1;
         d.PreviousHeading = d.Heading;
         d.Heading = heading;
         kind = TVR_DATA_HEADING;
     } else if (address == "$KVTRO") {
         float* out[] = {&d.Roll, &d.Pitch};
-        if (n != 3 || !scan_floats(f, 1, out, 2))
+        if (n != 2 || !scan_floats(f, 0, out, 2))
             return -1;
         kind = TVR_DATA_ATTITUDE;
     } else if (address == "$KVLIN") {
         float* out[] = {&d.Heave, &d.Surge, &d.Sway};
-        if (n != 4 || !scan_floats(f, 1, out, 3))
+        if (n != 3 || !scan_floats(f, 0, out, 3))
             return -1;
         kind = TVR_DATA_HEAVE;
     } else if (address == "$KVSPD") {
         float* out[] = {&d.SpeedSurge, &d.SpeedSway, &d.SpeedHeave};
-        if (n != 4 || !scan_floats(f, 1, out, 3))
+        if (n != 3 || !scan_floats(f, 0, out, 3))
             return -1;
         kind = TVR_DATA_SPEEDS;
     } else if (address == "$KVCMP") {
         double latitude = 0;
         float speed = 0;
-        if (n != 3 || !scan_double(f[1], &latitude) || latitude < -90 || latitude > 90 || !scan_float(f[2], &speed))
+        if (n != 2 || !parse_real(f[0], &latitude) || latitude < -90 || latitude > 90 || !parse_real(f[1], &speed))
             return -1;
         d.Latitude = latitude;
         d.SpeedKnots = speed;
@@ -120,8 +122,8 @@ int C_Q_TvrData::F_DecodeTvrData(std::string_view sentence, uint32_t time_stamp_
         uint32_t user = 0;
         int32_t hours = 0, minutes = 0;
         float seconds = 0;
-        if (n != 5 || !scan_hex32(f[1], &user) || !scan_int(f[2], &hours) || hours < 0 || hours > 23 ||
-            !scan_int(f[3], &minutes) || minutes < 0 || minutes > 59 || !scan_float(f[4], &seconds) ||
+        if (n != 4 || !parse_hex32(f[0], &user) || !parse_int(f[1], &hours) || hours < 0 || hours > 23 ||
+            !parse_int(f[2], &minutes) || minutes < 0 || minutes > 59 || !parse_real(f[3], &seconds) ||
             seconds < 0 || seconds >= 61)
             return -1;
         d.UserStatus = user;
@@ -136,14 +138,14 @@ int C_Q_TvrData::F_DecodeTvrData(std::string_view sentence, uint32_t time_stamp_
     } else if (address == "$KVSTS") {
         const StatusSentence* match = nullptr;
         for (const StatusSentence& s : kStatusSentences) {
-            if (n >= 2 && f[1] == s.name)
+            if (n >= 1 && f[0] == s.name)
                 match = &s;
         }
         uint32_t words[2] = {};
-        if (match == nullptr || n != 2 + match->words)
+        if (match == nullptr || n != 1 + match->words)
             return -1;
         for (std::size_t i = 0; i < match->words; ++i) {
-            if (!scan_hex32(f[2 + i], &words[i]))
+            if (!parse_hex32(f[1 + i], &words[i]))
                 return -1;
         }
         d.*(match->first) = words[0];

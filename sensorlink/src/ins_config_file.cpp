@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cnf_file.h"
+#include "helm/portlink/sentence_fields.h"
 #include "helm/sensorlink/C_Q_InsCtrlCmd.h"
 #include "ins_tables.h"
 
@@ -46,7 +47,7 @@ void for_each_item(const sINS_SETTINGS& sys, F f)
 
 std::string text_of(const char* text, std::size_t size)
 {
-    return ins::field_safe(std::string_view(text, strnlen(text, size)));
+    return table::sentence_safe(std::string_view(text, strnlen(text, size)), false);
 }
 
 }  // namespace
@@ -69,9 +70,9 @@ int C_Q_InsCtrlCmd::F_SaveInsCnfFile(CString path)
         if (at == sections.end())
             at = sections.insert(sections.end(), {name, std::string()});
         const unsigned char* item = ins::item_of(&copy, row, index);
-        for (std::size_t i = 0; i < row.nb_fields; ++i) {
-            at->second += ins::field_key(row, row.fields[i]) + "=";
-            ins::append_field(&at->second, row.fields[i], item);
+        for (std::size_t i = 0; i < row.layout.count; ++i) {
+            at->second += ins::field_key(row, row.layout[i]) + "=";
+            table::append_field(&at->second, row.layout[i], item);
             at->second += "\r\n";
         }
     });
@@ -92,7 +93,7 @@ int C_Q_InsCtrlCmd::F_PrepareLoadInsCnfFile(CString path)
     const auto type = info->second.find("type");
     int32_t file_type = -1;
     // Another system's settings would land on the wrong ports and modes.
-    if (type == info->second.end() || !scan_int(type->second, &file_type) || file_type != m_cnf_sys.SystemType)
+    if (type == info->second.end() || !helm::portlink::parse_int(type->second, &file_type) || file_type != m_cnf_sys.SystemType)
         return -2;
     sINS_SETTINGS loaded = m_cnf_sys;
     for_each_item(m_cnf_sys, [&](const ins::Param& row, int index) {
@@ -100,10 +101,10 @@ int C_Q_InsCtrlCmd::F_PrepareLoadInsCnfFile(CString path)
         if (section == sections.end())
             return;
         unsigned char* item = ins::item_of(&loaded, row, index);
-        for (std::size_t i = 0; i < row.nb_fields; ++i) {
-            const auto value = section->second.find(lower(ins::field_key(row, row.fields[i])));
+        for (std::size_t i = 0; i < row.layout.count; ++i) {
+            const auto value = section->second.find(lower(ins::field_key(row, row.layout[i])));
             if (value != section->second.end())
-                ins::read_field(value->second, row.fields[i], item);
+                table::read_field(value->second, row.layout[i], item);
         }
     });
     m_cnf_ihm = loaded;

@@ -4,45 +4,45 @@
 #include <cstring>
 #include <iterator>
 
-#include "helm/sensorlink/sentence_fields.h"
+#include "helm/portlink/sentence_fields.h"
 
 namespace helm::sensorlink::ins {
 namespace {
 
-#define FIELD(kind, type, member, key) Field{Kind::kind, offsetof(type, member), sizeof(type::member), key}
+#define FIELD(kind, digits, type, member, key) HELM_TABLE_FIELD(kind, digits, type, member, key)
 #define AT(member) offsetof(sINS_SETTINGS, member)
-#define FIELDS(array) array, std::size(array)
+#define FIELDS(array) table::layout_of(array)
 
-constexpr Field kRscm[] = {FIELD(Int, sINS_RSCM, Baudrate, "Baudrate"), FIELD(Int, sINS_RSCM, Parity, "Parity")};
-constexpr Field kRsin[] = {FIELD(Int, sINS_RSIN, Protocol, "Protocol"), FIELD(Int, sINS_RSIN, Param1, "Param1"),
-                           FIELD(Int, sINS_RSIN, Param2, "Param2")};
-constexpr Field kRsout[] = {FIELD(Int, sINS_RSOUT, Protocol, "Protocol"), FIELD(Int, sINS_RSOUT, Rate, "Rate"),
-                            FIELD(Int, sINS_RSOUT, LeverArm, "LeverArm"), FIELD(Int, sINS_RSOUT, Param1, "Param1"),
-                            FIELD(Int, sINS_RSOUT, Param2, "Param2")};
-constexpr Field kAnalog[] = {FIELD(Float3, sINS_ANALOG, Scale, "Scale"),
-                             FIELD(Int, sINS_ANALOG, Variable, "Variable"),
-                             FIELD(Float3, sINS_ANALOG, Offset, "Offset")};
-constexpr Field kPulse[] = {FIELD(Float3, sINS_PULSE, Value, "Value"), FIELD(Int, sINS_PULSE, Mode, "Mode")};
-constexpr Field kMode[] = {FIELD(Int, sINS_MODE, Mode, "")};
-constexpr Field kModeNamed[] = {FIELD(Int, sINS_MODE, Mode, "Mode")};
-constexpr Field kVector[] = {FIELD(Float3, sINS_VECTOR, X, "X"), FIELD(Float3, sINS_VECTOR, Y, "Y"),
-                             FIELD(Float3, sINS_VECTOR, Z, "Z")};
-constexpr Field kUsbKfm[] = {FIELD(Int, sINS_USBL_BEACON, KfmMode, "KfmMode")};
-constexpr Field kUsbLv[] = {FIELD(Float3, sINS_USBL_BEACON, LvX, "LvX"), FIELD(Float3, sINS_USBL_BEACON, LvY, "LvY"),
-                            FIELD(Float3, sINS_USBL_BEACON, LvZ, "LvZ")};
-constexpr Field kUsbInt[] = {FIELD(Int, sINS_USBL_BEACON, Interface, "Interface"),
-                             FIELD(Text, sINS_USBL_BEACON, Code, "Code")};
-constexpr Field kLogCal[] = {FIELD(Float3, sINS_LOGCAL, A, "A"), FIELD(Float3, sINS_LOGCAL, B, "B"),
-                             FIELD(Float3, sINS_LOGCAL, C, "C"), FIELD(Float4, sINS_LOGCAL, D, "D")};
-constexpr Field kLogTam[] = {FIELD(Float2, sINS_LOGTAM, Speed, "Speed"),
-                             FIELD(Float2, sINS_LOGTAM, Direction, "Direction")};
-constexpr Field kManPos[] = {FIELD(Double8, sINS_MANPOS, Latitude, "Latitude"),
-                             FIELD(Double8, sINS_MANPOS, Longitude, "Longitude"),
-                             FIELD(Float3, sINS_MANPOS, Altitude, "Altitude")};
-constexpr Field kUtm[] = {FIELD(Char, sINS_UTMPOS, Hemisphere, "Hemisphere"), FIELD(Int, sINS_UTMPOS, Zone, "Zone"),
-                          FIELD(Double3, sINS_UTMPOS, Easting, "Easting"),
-                          FIELD(Double3, sINS_UTMPOS, Northing, "Northing"),
-                          FIELD(Float3, sINS_UTMPOS, Altitude, "Altitude")};
+constexpr Field kRscm[] = {FIELD(Int, 0, sINS_RSCM, Baudrate, "Baudrate"), FIELD(Int, 0, sINS_RSCM, Parity, "Parity")};
+constexpr Field kRsin[] = {FIELD(Int, 0, sINS_RSIN, Protocol, "Protocol"), FIELD(Int, 0, sINS_RSIN, Param1, "Param1"),
+                           FIELD(Int, 0, sINS_RSIN, Param2, "Param2")};
+constexpr Field kRsout[] = {FIELD(Int, 0, sINS_RSOUT, Protocol, "Protocol"), FIELD(Int, 0, sINS_RSOUT, Rate, "Rate"),
+                            FIELD(Int, 0, sINS_RSOUT, LeverArm, "LeverArm"), FIELD(Int, 0, sINS_RSOUT, Param1, "Param1"),
+                            FIELD(Int, 0, sINS_RSOUT, Param2, "Param2")};
+constexpr Field kAnalog[] = {FIELD(Float, 3, sINS_ANALOG, Scale, "Scale"),
+                             FIELD(Int, 0, sINS_ANALOG, Variable, "Variable"),
+                             FIELD(Float, 3, sINS_ANALOG, Offset, "Offset")};
+constexpr Field kPulse[] = {FIELD(Float, 3, sINS_PULSE, Value, "Value"), FIELD(Int, 0, sINS_PULSE, Mode, "Mode")};
+constexpr Field kMode[] = {FIELD(Int, 0, sINS_MODE, Mode, "")};
+constexpr Field kModeNamed[] = {FIELD(Int, 0, sINS_MODE, Mode, "Mode")};
+constexpr Field kVector[] = {FIELD(Float, 3, sINS_VECTOR, X, "X"), FIELD(Float, 3, sINS_VECTOR, Y, "Y"),
+                             FIELD(Float, 3, sINS_VECTOR, Z, "Z")};
+constexpr Field kUsbKfm[] = {FIELD(Int, 0, sINS_USBL_BEACON, KfmMode, "KfmMode")};
+constexpr Field kUsbLv[] = {FIELD(Float, 3, sINS_USBL_BEACON, LvX, "LvX"), FIELD(Float, 3, sINS_USBL_BEACON, LvY, "LvY"),
+                            FIELD(Float, 3, sINS_USBL_BEACON, LvZ, "LvZ")};
+constexpr Field kUsbInt[] = {FIELD(Int, 0, sINS_USBL_BEACON, Interface, "Interface"),
+                             FIELD(Text, 0, sINS_USBL_BEACON, Code, "Code")};
+constexpr Field kLogCal[] = {FIELD(Float, 3, sINS_LOGCAL, A, "A"), FIELD(Float, 3, sINS_LOGCAL, B, "B"),
+                             FIELD(Float, 3, sINS_LOGCAL, C, "C"), FIELD(Float, 4, sINS_LOGCAL, D, "D")};
+constexpr Field kLogTam[] = {FIELD(Float, 2, sINS_LOGTAM, Speed, "Speed"),
+                             FIELD(Float, 2, sINS_LOGTAM, Direction, "Direction")};
+constexpr Field kManPos[] = {FIELD(Double, 8, sINS_MANPOS, Latitude, "Latitude"),
+                             FIELD(Double, 8, sINS_MANPOS, Longitude, "Longitude"),
+                             FIELD(Float, 3, sINS_MANPOS, Altitude, "Altitude")};
+constexpr Field kUtm[] = {FIELD(Char, 0, sINS_UTMPOS, Hemisphere, "Hemisphere"), FIELD(Int, 0, sINS_UTMPOS, Zone, "Zone"),
+                          FIELD(Double, 3, sINS_UTMPOS, Easting, "Easting"),
+                          FIELD(Double, 3, sINS_UTMPOS, Northing, "Northing"),
+                          FIELD(Float, 3, sINS_UTMPOS, Altitude, "Altitude")};
 
 constexpr std::size_t kMode1 = sizeof(sINS_MODE);
 constexpr std::size_t kModeValid = offsetof(sINS_MODE, Valid);
@@ -212,88 +212,6 @@ std::string item_section(const Param& row, int index)
 std::string field_key(const Param& row, const Field& field)
 {
     return row.keyed ? std::string(row.keyword) + field.key : std::string(field.key);
-}
-
-void append_field(std::string* out, const Field& field, const unsigned char* item)
-{
-    char buffer[64];
-    const unsigned char* at = item + field.offset;
-    auto f32 = [&] { float v; std::memcpy(&v, at, sizeof v); return static_cast<double>(v); };
-    auto f64 = [&] { double v; std::memcpy(&v, at, sizeof v); return v; };
-    switch (field.kind) {
-    case Kind::Int: {
-        int32_t v;
-        std::memcpy(&v, at, sizeof v);
-        std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(v));
-        break;
-    }
-    case Kind::Float2: std::snprintf(buffer, sizeof buffer, "%.02f", f32()); break;
-    case Kind::Float3: std::snprintf(buffer, sizeof buffer, "%.03f", f32()); break;
-    case Kind::Float4: std::snprintf(buffer, sizeof buffer, "%.04f", f32()); break;
-    case Kind::Double3: std::snprintf(buffer, sizeof buffer, "%.03f", f64()); break;
-    case Kind::Double8: std::snprintf(buffer, sizeof buffer, "%.08f", f64()); break;
-    case Kind::Char: {
-        const char c = static_cast<char>(*at);
-        out->append(field_safe(std::string_view(&c, 1)));
-        return;
-    }
-    case Kind::Text:
-        out->append(field_safe(std::string_view(reinterpret_cast<const char*>(at),
-                                                strnlen(reinterpret_cast<const char*>(at), field.size))));
-        return;
-    }
-    out->append(buffer);
-}
-
-bool read_field(std::string_view text, const Field& field, unsigned char* item)
-{
-    unsigned char* at = item + field.offset;
-    switch (field.kind) {
-    case Kind::Int: {
-        int32_t v = 0;
-        if (!scan_int(text, &v))
-            return false;
-        std::memcpy(at, &v, sizeof v);
-        return true;
-    }
-    case Kind::Float2:
-    case Kind::Float3:
-    case Kind::Float4: {
-        float v = 0;
-        if (!scan_float(text, &v))
-            return false;
-        std::memcpy(at, &v, sizeof v);
-        return true;
-    }
-    case Kind::Double3:
-    case Kind::Double8: {
-        double v = 0;
-        if (!scan_double(text, &v))
-            return false;
-        std::memcpy(at, &v, sizeof v);
-        return true;
-    }
-    case Kind::Char:
-        if (text.size() != 1 || text[0] == ',' || text[0] == '*' || text[0] == '$' ||
-            static_cast<unsigned char>(text[0]) < 0x20)
-            return false;
-        *at = static_cast<unsigned char>(text[0]);
-        return true;
-    case Kind::Text:
-        copy_text(text, reinterpret_cast<char*>(at), field.size);
-        return true;
-    }
-    return false;
-}
-
-std::string field_safe(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        if (c == ',' || c == '*' || c == '$' || static_cast<unsigned char>(c) < 0x20)
-            c = ' ';
-    }
-    return out;
 }
 
 }  // namespace helm::sensorlink::ins

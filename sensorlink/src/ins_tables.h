@@ -10,27 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "command_table.h"
 #include "helm/sensorlink/ins_records.h"
 
 namespace helm::sensorlink::ins {
 
-enum class Kind : uint8_t {
-    Int,      // "%d"
-    Float2,   // "%.02f" (float)
-    Float3,   // "%.03f" (float)
-    Float4,   // "%.04f" (float)
-    Double3,  // "%.03f" (double)
-    Double8,  // "%.08f" (double)
-    Char,     // "%c", a letter
-    Text,     // "%s", one field; sentence characters are not sent
-};
-
-struct Field {
-    Kind kind;
-    std::size_t offset;  // within the item
-    std::size_t size;    // of a text
-    const char* key;     // its key in the configuration file
-};
+using table::Field;
 
 // How the items of a row are told apart.
 enum class Index : uint8_t {
@@ -47,8 +32,7 @@ struct Param {
     std::size_t base;      // offset of item 0 in sINS_SETTINGS
     std::size_t stride;    // between items
     std::size_t valid;     // offset of the received flag within an item
-    const Field* fields;
-    std::size_t nb_fields;
+    table::Layout layout;  // fields in sentence order
     const char* section;   // of the configuration file: "%c" letter, "%d" beacon
     bool keyed;            // rows share a section: keys start with the keyword
 };
@@ -78,12 +62,5 @@ inline unsigned char* item_of(sINS_SETTINGS* s, const Param& row, int index)
 {
     return reinterpret_cast<unsigned char*>(s) + row.base + row.stride * static_cast<std::size_t>(index);
 }
-
-void append_field(std::string* out, const Field& field, const unsigned char* item);
-// False (item unchanged) when the text is not a well-formed value.
-bool read_field(std::string_view text, const Field& field, unsigned char* item);
-
-// Bytes that may not travel inside a sentence field become blanks.
-std::string field_safe(std::string_view text);
 
 }  // namespace helm::sensorlink::ins

@@ -181,16 +181,20 @@ bool C_Q_Server::wait_loop(unsigned short port, sMMF_CLIENT* client, bool relay)
 
 void C_Q_Server::read_record(sMMF_CLIENT* client, LPARAM offset, bool relay)
 {
-    // Offset, magic, kind and the text's end are checked against the view
-    // before anything is read.
-    char text[kMaxSentence + 1];
-    const int length = helm::portlink::read_raw_text(*client, offset, text, sizeof text);
-    if (length <= 0)
-        return;
+    // The time first: the text's read below checks, after it, that the
+    // record is still the one the message announced (a link that fell a
+    // lap of the ring behind skips it). Offset, magic, kind and the text's
+    // end are checked against the view before anything is read.
     DWORD stamp = 0;
     BYTE* record = nullptr;
-    if (F_GetParsedMMFData(client, offset, &record) == 1)
+    if (offset >= MMF_HEADER_SIZE &&
+        offset <= static_cast<LPARAM>(MMF_BLOCK_SIZE - sizeof(sRAW_TEXT_RECORD)) &&
+        F_GetParsedMMFData(client, offset, &record) == 1 && record)
         std::memcpy(&stamp, record + offsetof(sRAW_TEXT_RECORD, time_stamp_ms), sizeof stamp);
+    char text[kMaxSentence + 1];
+    const int length = helm::portlink::read_raw_text(*client, offset, text, sizeof text, GetMessageExtraInfo());
+    if (length <= 0)
+        return;
     const std::string_view sentence(text, static_cast<std::size_t>(length));
     if (relay) {
         pass_on(&m_toSensor, sentence, &m_workerThreadId);

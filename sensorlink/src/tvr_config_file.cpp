@@ -63,7 +63,7 @@ void apply_file(const Sections& sections, sTVR_SETTINGS* settings)
         for_each_field(row, [&](const tvr::Field& field) {
             const auto value = section->second.find(lower(field.key));
             if (value != section->second.end())
-                tvr::read_field(value->second, field, item);
+                table::read_field(value->second, field, item);
         });
     });
 }
@@ -74,9 +74,9 @@ int C_Q_TvrCtrlCmd::F_SaveTvrCnfFile(CString path)
 {
     const sTVR_SETTINGS& sys = m_cnf_sys;
     std::string body = "[System]\r\nSystemType=" + std::to_string(sys.SystemType) + "\r\n";
-    body += "SystemName=" + tvr::sentence_safe(std::string_view(sys.SystemName, strnlen(sys.SystemName, TVR_TEXT_SIZE)), true) + "\r\n";
+    body += "SystemName=" + table::sentence_safe(std::string_view(sys.SystemName, strnlen(sys.SystemName, TVR_TEXT_SIZE)), true) + "\r\n";
     body += "SerialNumber=" +
-            tvr::sentence_safe(std::string_view(sys.SerialNumber, strnlen(sys.SerialNumber, TVR_TEXT_SIZE)), true) + "\r\n";
+            table::sentence_safe(std::string_view(sys.SerialNumber, strnlen(sys.SerialNumber, TVR_TEXT_SIZE)), true) + "\r\n";
     sTVR_SETTINGS copy = sys;
     for_each_item(sys, [&](const tvr::SettingsGroup& row, int index) {
         body += "[" + tvr::item_name(row, index) + "]\r\n";
@@ -84,7 +84,7 @@ int C_Q_TvrCtrlCmd::F_SaveTvrCnfFile(CString path)
         for_each_field(row, [&](const tvr::Field& field) {
             body += field.key;
             body += '=';
-            tvr::append_field(&body, field, item);
+            table::append_field(&body, field, item);
             body += "\r\n";
         });
     });

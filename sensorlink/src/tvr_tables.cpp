@@ -1,6 +1,5 @@
 #include "tvr_tables.h"
 
-#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
@@ -8,51 +7,51 @@
 namespace helm::sensorlink::tvr {
 namespace {
 
-#define FIELD(kind, type, member, key) Field{Kind::kind, offsetof(type, member), sizeof(type::member), key}
-#define LAYOUT(array) Layout{array, std::size(array)}
+#define FIELD(kind, digits, type, member, key) HELM_TABLE_FIELD(kind, digits, type, member, key)
+#define LAYOUT(array) table::layout_of(array)
 
 constexpr Field kRscm4[] = {
-    FIELD(Int, sTVR_RS_PORT, Baudrate, "Baudrate"), FIELD(Int, sTVR_RS_PORT, Parity, "Parity"),
-    FIELD(Int, sTVR_RS_PORT, StopBits, "StopBits"), FIELD(Int, sTVR_RS_PORT, RsLevel, "RsLevel")};
+    FIELD(Int, 0, sTVR_RS_PORT, Baudrate, "Baudrate"), FIELD(Int, 0, sTVR_RS_PORT, Parity, "Parity"),
+    FIELD(Int, 0, sTVR_RS_PORT, StopBits, "StopBits"), FIELD(Int, 0, sTVR_RS_PORT, RsLevel, "RsLevel")};
 constexpr Field kRscm3[] = {
-    FIELD(Int, sTVR_RS_PORT, Baudrate, "Baudrate"), FIELD(Int, sTVR_RS_PORT, Parity, "Parity"),
-    FIELD(Int, sTVR_RS_PORT, StopBits, "StopBits")};
+    FIELD(Int, 0, sTVR_RS_PORT, Baudrate, "Baudrate"), FIELD(Int, 0, sTVR_RS_PORT, Parity, "Parity"),
+    FIELD(Int, 0, sTVR_RS_PORT, StopBits, "StopBits")};
 constexpr Field kRsin4[] = {
-    FIELD(Int, sTVR_RS_PORT, InProtocol, "Protocol"), FIELD(Int, sTVR_RS_PORT, InTimeOut, "TimeOut")};
+    FIELD(Int, 0, sTVR_RS_PORT, InProtocol, "Protocol"), FIELD(Int, 0, sTVR_RS_PORT, InTimeOut, "TimeOut")};
 constexpr Field kRsin3[] = {
-    FIELD(Int, sTVR_RS_PORT, InProtocol, "Protocol"), FIELD(Int, sTVR_RS_PORT, InTimeOut, "TimeOut"),
-    FIELD(Int, sTVR_RS_PORT, InMode, "Mode")};
+    FIELD(Int, 0, sTVR_RS_PORT, InProtocol, "Protocol"), FIELD(Int, 0, sTVR_RS_PORT, InTimeOut, "TimeOut"),
+    FIELD(Int, 0, sTVR_RS_PORT, InMode, "Mode")};
 constexpr Field kRsout4[] = {
-    FIELD(Int, sTVR_RS_PORT, OutProtocol, "Protocol"), FIELD(Int, sTVR_RS_PORT, LeverArm, "LeverArm"),
-    FIELD(Int, sTVR_RS_PORT, OutRate, "Rate"), FIELD(Int, sTVR_RS_PORT, HeaveFilter, "HeaveFilter"),
-    FIELD(Int, sTVR_RS_PORT, Zda, "Zda"), FIELD(Text, sTVR_RS_PORT, UserProtocolName, "UserProtocolName")};
+    FIELD(Int, 0, sTVR_RS_PORT, OutProtocol, "Protocol"), FIELD(Int, 0, sTVR_RS_PORT, LeverArm, "LeverArm"),
+    FIELD(Int, 0, sTVR_RS_PORT, OutRate, "Rate"), FIELD(Int, 0, sTVR_RS_PORT, HeaveFilter, "HeaveFilter"),
+    FIELD(Int, 0, sTVR_RS_PORT, Zda, "Zda"), FIELD(Text, 0, sTVR_RS_PORT, UserProtocolName, "UserProtocolName")};
 constexpr Field kRsout3[] = {
-    FIELD(Int, sTVR_RS_PORT, OutProtocol, "Protocol"), FIELD(Int, sTVR_RS_PORT, LeverArm, "LeverArm"),
-    FIELD(Int, sTVR_RS_PORT, OutRate, "Rate"), FIELD(Int, sTVR_RS_PORT, HeaveFilter, "HeaveFilter"),
-    FIELD(Text, sTVR_RS_PORT, UserProtocolName, "UserProtocolName")};
-constexpr Field kRsoutFile[] = {FIELD(Rest, sTVR_RS_PORT, UserProtocol, "UserProtocol")};
-constexpr Field kDevice[] = {FIELD(Int, sTVR_DEVICE, Device, "Device")};
+    FIELD(Int, 0, sTVR_RS_PORT, OutProtocol, "Protocol"), FIELD(Int, 0, sTVR_RS_PORT, LeverArm, "LeverArm"),
+    FIELD(Int, 0, sTVR_RS_PORT, OutRate, "Rate"), FIELD(Int, 0, sTVR_RS_PORT, HeaveFilter, "HeaveFilter"),
+    FIELD(Text, 0, sTVR_RS_PORT, UserProtocolName, "UserProtocolName")};
+constexpr Field kRsoutFile[] = {FIELD(Rest, 0, sTVR_RS_PORT, UserProtocol, "UserProtocol")};
+constexpr Field kDevice[] = {FIELD(Int, 0, sTVR_DEVICE, Device, "Device")};
 constexpr Field kEthernet[] = {
-    FIELD(Int, sTVR_ETHERNET_CHANNEL, Transport, "Transport"),
-    FIELD(Address, sTVR_ETHERNET_CHANNEL, IpAddress, "IpAddress"),
-    FIELD(Int, sTVR_ETHERNET_CHANNEL, IpPort, "IpPort")};
+    FIELD(Int, 0, sTVR_ETHERNET_CHANNEL, Transport, "Transport"),
+    FIELD(Address, 0, sTVR_ETHERNET_CHANNEL, IpAddress, "IpAddress"),
+    FIELD(Int, 0, sTVR_ETHERNET_CHANNEL, IpPort, "IpPort")};
 constexpr Field kAnalog[] = {
-    FIELD(Float3, sTVR_ANALOG_OUTPUT, Scale, "Scale"), FIELD(Int, sTVR_ANALOG_OUTPUT, Variable, "Variable"),
-    FIELD(Int, sTVR_ANALOG_OUTPUT, Range, "Range")};
+    FIELD(Float, 3, sTVR_ANALOG_OUTPUT, Scale, "Scale"), FIELD(Int, 0, sTVR_ANALOG_OUTPUT, Variable, "Variable"),
+    FIELD(Int, 0, sTVR_ANALOG_OUTPUT, Range, "Range")};
 constexpr Field kPulse4[] = {
-    FIELD(Int, sTVR_PULSE, Protocol, "Protocol"), FIELD(Float6, sTVR_PULSE, Parameter, "Parameter")};
+    FIELD(Int, 0, sTVR_PULSE, Protocol, "Protocol"), FIELD(Float, 6, sTVR_PULSE, Parameter, "Parameter")};
 constexpr Field kPulse3[] = {
-    FIELD(Float3, sTVR_PULSE, Parameter, "Parameter"), FIELD(Int, sTVR_PULSE, Protocol, "Protocol")};
+    FIELD(Float, 3, sTVR_PULSE, Parameter, "Parameter"), FIELD(Int, 0, sTVR_PULSE, Protocol, "Protocol")};
 constexpr Field kUtc[] = {
-    FIELD(Int, sTVR_SETTINGS, UtcInterface, "Interface"), FIELD(Int, sTVR_SETTINGS, UtcPpsMode, "PpsMode")};
+    FIELD(Int, 0, sTVR_SETTINGS, UtcInterface, "Interface"), FIELD(Int, 0, sTVR_SETTINGS, UtcPpsMode, "PpsMode")};
 constexpr Field kEthBoot[] = {
-    FIELD(Int, sTVR_SETTINGS, EthDhcpMode, "DhcpMode"), FIELD(Address, sTVR_SETTINGS, EthIpAddress, "IpAddress"),
-    FIELD(Address, sTVR_SETTINGS, EthNetMask, "NetMask")};
+    FIELD(Int, 0, sTVR_SETTINGS, EthDhcpMode, "DhcpMode"), FIELD(Address, 0, sTVR_SETTINGS, EthIpAddress, "IpAddress"),
+    FIELD(Address, 0, sTVR_SETTINGS, EthNetMask, "NetMask")};
 constexpr Field kVector[] = {
-    FIELD(Float3, sTVR_VECTOR, X, "X"), FIELD(Float3, sTVR_VECTOR, Y, "Y"), FIELD(Float3, sTVR_VECTOR, Z, "Z")};
-constexpr Field kOrient[] = {FIELD(Int, sTVR_SETTINGS, AxisOrientation, "Orientation")};
+    FIELD(Float, 3, sTVR_VECTOR, X, "X"), FIELD(Float, 3, sTVR_VECTOR, Y, "Y"), FIELD(Float, 3, sTVR_VECTOR, Z, "Z")};
+constexpr Field kOrient[] = {FIELD(Int, 0, sTVR_SETTINGS, AxisOrientation, "Orientation")};
 constexpr Field kManual[] = {
-    FIELD(Float2, sTVR_SETTINGS, ManualSpeed, "Speed"), FIELD(Float2, sTVR_SETTINGS, ManualLatitude, "Latitude")};
+    FIELD(Float, 2, sTVR_SETTINGS, ManualSpeed, "Speed"), FIELD(Float, 2, sTVR_SETTINGS, ManualLatitude, "Latitude")};
 
 constexpr std::size_t kPort = offsetof(sTVR_SETTINGS, RsPort);
 constexpr std::size_t kPortStride = sizeof(sTVR_RS_PORT);
@@ -171,17 +170,17 @@ const SettingsGroup* settings_group_for_id(int id, uint16_t system_type)
     return nullptr;
 }
 
-const SettingsGroup* settings_group_for_sentence(const SentenceFields& fields, uint16_t system_type, int* index)
+const SettingsGroup* settings_group_for_sentence(const helm::portlink::SentenceFields& fields, uint16_t system_type, int* index)
 {
     const uint8_t mask = model_mask(system_type);
     for (const SettingsGroup& group : kSettings) {
         if (!(group.models & mask))
             continue;
         if (group.ident != nullptr) {
-            if (fields[0] == group.address &&
-                equal_prefix_letter(fields[1], group.ident, group.lettered, group.count, index))
+            if (fields.address() == group.address &&
+                equal_prefix_letter(fields[0], group.ident, group.lettered, group.count, index))
                 return &group;
-        } else if (equal_prefix_letter(fields[0], group.address, group.lettered, group.count, index)) {
+        } else if (equal_prefix_letter(fields.address(), group.address, group.lettered, group.count, index)) {
             return &group;
         }
     }
@@ -242,83 +241,6 @@ std::string item_head(const SettingsGroup& group, int index)
     if (group.lettered)
         head.push_back(static_cast<char>('A' + index));
     return head;
-}
-
-std::string sentence_safe(std::string_view text, bool allow_commas)
-{
-    std::string out(text);
-    for (char& c : out) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || c == '$' || c == '*' || c == 0x7F || (!allow_commas && c == ','))
-            c = ' ';
-    }
-    return out;
-}
-
-void append_field(std::string* out, const Field& field, const unsigned char* item)
-{
-    const unsigned char* at = item + field.offset;
-    char buffer[64];
-    auto append_float = [&](int precision) {
-        float value;
-        std::memcpy(&value, at, sizeof value);
-        const auto r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                     std::chars_format::fixed, precision);
-        out->append(buffer, r.ptr);
-    };
-    switch (field.kind) {
-    case Kind::Int: {
-        int32_t value;
-        std::memcpy(&value, at, sizeof value);
-        const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-        out->append(buffer, r.ptr);
-        break;
-    }
-    case Kind::Float2: append_float(2); break;
-    case Kind::Float3: append_float(3); break;
-    case Kind::Float6: append_float(6); break;
-    case Kind::Address:
-        for (int i = 0; i < 4; ++i) {
-            if (i > 0)
-                out->push_back('.');
-            const auto r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int>(at[i]));
-            out->append(buffer, r.ptr);
-        }
-        break;
-    case Kind::Text:
-    case Kind::Rest: {
-        const char* text = reinterpret_cast<const char*>(at);
-        out->append(sentence_safe(std::string_view(text, strnlen(text, field.size)), field.kind == Kind::Rest));
-        break;
-    }
-    }
-}
-
-bool read_field(std::string_view text, const Field& field, unsigned char* item)
-{
-    unsigned char* at = item + field.offset;
-    switch (field.kind) {
-    case Kind::Int: {
-        int32_t value;
-        if (!scan_int(text, &value))
-            return false;
-        std::memcpy(at, &value, sizeof value);
-        return true;
-    }
-    case Kind::Float2:
-    case Kind::Float3:
-    case Kind::Float6: {
-        float value;
-        if (!scan_float(text, &value))
-            return false;
-        std::memcpy(at, &value, sizeof value);
-        return true;
-    }
-    case Kind::Address: return scan_address(text, at);
-    case Kind::Text:
-    case Kind::Rest: copy_text(text, reinterpret_cast<char*>(at), field.size); return true;
-    }
-    return false;
 }
 
 }  // namespace helm::sensorlink::tvr

@@ -10,32 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "command_table.h"
+#include "helm/portlink/sentence_fields.h"
 #include "helm/sensorlink/sensor_records.h"
-#include "helm/sensorlink/sentence_fields.h"
 
 namespace helm::sensorlink::tvr {
 
-enum class Kind : uint8_t {
-    Int,      // "%d"
-    Float2,   // "%.02f"
-    Float3,   // "%.03f"
-    Float6,   // "%f"
-    Address,  // "%d.%d.%d.%d"
-    Text,     // one field; commas and sentence characters are not sent
-    Rest,     // the rest of the sentence, commas included (last field only)
-};
-
-struct Field {
-    Kind kind;
-    std::size_t offset;  // within the group's sub-record
-    std::size_t size;    // of a text
-    const char* key;     // its key in the configuration file
-};
-
-struct Layout {
-    const Field* fields = nullptr;
-    std::size_t count = 0;
-};
+using table::Field;
+using table::Layout;
 
 enum ModelMask : uint8_t { kTalvor4 = 1, kTalvor3 = 2, kBoth = 3 };
 enum class Bound : uint8_t { None, RsPort, AnalogOutput };
@@ -73,7 +55,7 @@ uint8_t model_mask(uint16_t system_type);
 const SettingsGroup* settings_group_for_id(int id, uint16_t system_type);
 // The row whose sentence this is (address and identifier with letter), and
 // the item index; null when none.
-const SettingsGroup* settings_group_for_sentence(const SentenceFields& fields, uint16_t system_type, int* index);
+const SettingsGroup* settings_group_for_sentence(const helm::portlink::SentenceFields& fields, uint16_t system_type, int* index);
 // Every row of the model, in table order.
 std::size_t settings_group_count();
 const SettingsGroup& settings_group(std::size_t i);
@@ -88,17 +70,9 @@ std::string item_name(const SettingsGroup& group, int index);
 // The sentence head: "$KVCNF,RSCM_A" or "$KVLVB".
 std::string item_head(const SettingsGroup& group, int index);
 
-// Appends a field's value as the sentence (and the file) writes it.
-void append_field(std::string* out, const Field& field, const unsigned char* item);
-// Reads a field; false (item unchanged) when malformed.
-bool read_field(std::string_view text, const Field& field, unsigned char* item);
-
 inline unsigned char* item_of(sTVR_SETTINGS* settings, const SettingsGroup& group, int index)
 {
     return reinterpret_cast<unsigned char*>(settings) + group.base + group.stride * static_cast<std::size_t>(index);
 }
-
-// Bytes that may not travel inside a sentence field become blanks.
-std::string sentence_safe(std::string_view text, bool allow_commas);
 
 }  // namespace helm::sensorlink::tvr

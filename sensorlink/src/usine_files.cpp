@@ -4,53 +4,39 @@
 // numbers on one line are separated by tabs. A load reads the whole file
 // into a copy first and takes it only when every entry is there and well
 // formed, so a broken file never leaves half-loaded calibration behind.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cnf_file.h"
 #include "helm/sensorlink/C_Q_CnfUsineCtrlCmd.h"
-#include "helm/sensorlink/sentence_fields.h"
+#include "helm/portlink/sentence_fields.h"
+#include "usine_tables.h"
 
 using namespace helm::sensorlink;
 using namespace helm::sensorlink::cnf;
+using helm::portlink::copy_text;
+using helm::portlink::parse_int;
+using helm::portlink::parse_real;
 
 namespace {
 
-constexpr int kNbModelTriples = USINE_NB_TRIPLE + 3;
-
-// The triple families in the record's order.
-constexpr const char* kFamilies[10] = {"QGF", "QAF", "CAF", "QGB", "QAB", "CAB", "QGS", "CSF", "QAT", "CAT"};
-
-std::string family_key(const char* family, int k)
+// The model file's entries: the calibration triples, then the matrices,
+// each in the record's order.
+std::vector<const usine::Param*> model_rows(usine::Shape shape)
 {
-    std::string key(family);
-    key.push_back(k == 0 ? '_' : static_cast<char>('0' + k - 1));
-    return key;
-}
-
-// Key of triple `index` of the record: 0-49 the families, then QGMB,
-// QAMB, CRT_.
-std::string triple_key(int index)
-{
-    if (index < USINE_NB_TRIPLE)
-        return family_key(kFamilies[index / 5], index % 5);
-    static constexpr const char* kLast[3] = {"QGMB", "QAMB", "CRT_"};
-    return kLast[index - USINE_NB_TRIPLE];
-}
-
-sUSINE_TRIPLE* triple_at(sUSINE_SETTINGS* s, int index)
-{
-    if (index < USINE_NB_TRIPLE)
-        return &s->Triple[index];
-    return index == USINE_NB_TRIPLE ? &s->Qgmb : (index == USINE_NB_TRIPLE + 1 ? &s->Qamb : &s->Crt);
-}
-
-std::string matrix_key(int index)
-{
-    return family_key(index < 4 ? "QGM" : "QAM", index % 4);
+    std::vector<const usine::Param*> rows;
+    for (std::size_t i = 0; i < usine::param_count(); ++i) {
+        const usine::Param& p = usine::param(i);
+        if (p.signs && p.shape == shape)
+            rows.push_back(&p);
+    }
+    std::sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) { return a->base < b->base; });
+    return rows;
 }
 
 // "%.08f" of each value, tab-separated. The buffer holds the widest double.
@@ -63,32 +49,6 @@ std::string doubles_line(std::initializer_list<double> values)
         if (!line.empty())
             line.push_back('\t');
         line += text;
-    }
-    return line;
-}
-
-// Single floats are written with every digit they need to come back
-// unchanged.
-std::string floats_line(std::initializer_list<float> values)
-{
-    std::string line;
-    char text[64];
-    for (float v : values) {
-        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
-        if (!line.empty())
-            line.push_back('\t');
-        line += text;
-    }
-    return line;
-}
-
-std::string ints_line(std::initializer_list<int32_t> values)
-{
-    std::string line;
-    for (int32_t v : values) {
-        if (!line.empty())
-            line.push_back('\t');
-        line += std::to_string(v);
     }
     return line;
 }
@@ -116,23 +76,7 @@ bool read_doubles(std::string_view line, const std::array<double*, N>& to)
     if (!split_tabs(line, &fields))
         return false;
     for (std::size_t i = 0; i < N; ++i) {
-        if (!scan_double(fields[i], &values[i]))
-            return false;
-    }
-    for (std::size_t i = 0; i < N; ++i)
-        *to[i] = values[i];
-    return true;
-}
-
-template <std::size_t N>
-bool read_floats(std::string_view line, const std::array<float*, N>& to)
-{
-    std::array<std::string_view, N> fields;
-    std::array<float, N> values{};
-    if (!split_tabs(line, &fields))
-        return false;
-    for (std::size_t i = 0; i < N; ++i) {
-        if (!scan_float(fields[i], &values[i]))
+        if (!parse_real(fields[i], &values[i]))
             return false;
     }
     for (std::size_t i = 0; i < N; ++i)
@@ -143,23 +87,9 @@ bool read_floats(std::string_view line, const std::array<float*, N>& to)
 bool read_int(std::string_view line, int32_t* to, int32_t low, int32_t high)
 {
     int32_t value = 0;
-    if (!scan_int(line, &value) || value < low || value > high)
+    if (!parse_int(line, &value) || value < low || value > high)
         return false;
     *to = value;
-    return true;
-}
-
-bool read_any_int(std::string_view line, int32_t* to)
-{
-    return read_int(line, to, INT32_MIN, INT32_MAX);
-}
-
-bool read_u16(std::string_view line, uint16_t* to)
-{
-    int32_t value = 0;
-    if (!read_int(line, &value, 0, 0xFFFF))
-        return false;
-    *to = static_cast<uint16_t>(value);
     return true;
 }
 
@@ -189,75 +119,68 @@ bool read_text(std::string_view line, char* to, std::size_t size)
     return true;
 }
 
-// One key of the system file: how it is written from, and read into, the
-// settings. `read` is false on a malformed value.
+// One key of the system file: `count` fields of a parameter's row from
+// `first` on, on one line. The rows give the order the values travel in,
+// and the keys follow it (ALGO: algorithm type, data-ready frequency;
+// HARD: gyro, accelerometer, mechanics types; TMOD in its travel order).
 struct SystemKey {
     const char* name;
-    std::string (*write)(const sUSINE_SETTINGS&);
-    bool (*read)(std::string_view, sUSINE_SETTINGS*);
+    int id;
+    std::size_t first;
+    std::size_t count;
 };
 
-// ALGO holds its wire values 2, 1 and HARD 1, 3, 2: the keys follow the
-// wire order (ALGO: algorithm type, data-ready frequency; HARD: gyro,
-// accelerometer, mechanics types). TMOD is written in wire order too.
-using S = sUSINE_SETTINGS;
 const SystemKey kSystemKeys[] = {
-    {"TypeAlgo", [](const S& s) { return ints_line({s.Algo.V[1]}); },
-     [](std::string_view v, S* s) { return read_any_int(v, &s->Algo.V[1]); }},
-    {"FreqDataReady", [](const S& s) { return ints_line({s.Algo.V[0]}); },
-     [](std::string_view v, S* s) { return read_any_int(v, &s->Algo.V[0]); }},
-    {"TypeGyro", [](const S& s) { return ints_line({s.Hard.V[0]}); },
-     [](std::string_view v, S* s) { return read_any_int(v, &s->Hard.V[0]); }},
-    {"TypeAcc", [](const S& s) { return ints_line({s.Hard.V[2]}); },
-     [](std::string_view v, S* s) { return read_any_int(v, &s->Hard.V[2]); }},
-    {"TypeMeca", [](const S& s) { return ints_line({s.Hard.V[1]}); },
-     [](std::string_view v, S* s) { return read_any_int(v, &s->Hard.V[1]); }},
-    {"TcFog", [](const S& s) { return floats_line({s.Tfog.A, s.Tfog.B}); },
-     [](std::string_view v, S* s) { return read_floats<2>(v, {&s->Tfog.A, &s->Tfog.B}); }},
-    {"TcAcc", [](const S& s) { return floats_line({s.Tacc.A, s.Tacc.B}); },
-     [](std::string_view v, S* s) { return read_floats<2>(v, {&s->Tacc.A, &s->Tacc.B}); }},
-    {"TcAna", [](const S& s) { return floats_line({s.Tana.A, s.Tana.B}); },
-     [](std::string_view v, S* s) { return read_floats<2>(v, {&s->Tana.A, &s->Tana.B}); }},
-    {"TcFilter", [](const S& s) { return floats_line({s.Tfct.V[0], s.Tfct.V[1], s.Tfct.V[2]}); },
-     [](std::string_view v, S* s) { return read_floats<3>(v, {&s->Tfct.V[0], &s->Tfct.V[1], &s->Tfct.V[2]}); }},
-    {"TcModel", [](const S& s) { return floats_line({s.Tmod.V[0], s.Tmod.V[2], s.Tmod.V[1]}); },
-     [](std::string_view v, S* s) { return read_floats<3>(v, {&s->Tmod.V[0], &s->Tmod.V[2], &s->Tmod.V[1]}); }},
-    {"Csor", [](const S& s) { return floats_line({s.Csor.A, s.Csor.B}); },
-     [](std::string_view v, S* s) { return read_floats<2>(v, {&s->Csor.A, &s->Csor.B}); }},
-    {"FreqAlgo", [](const S& s) { return ints_line({s.Freq.V[0]}); },
-     [](std::string_view v, S* s) { return read_any_int(v, &s->Freq.V[0]); }},
-    {"FreqOutput", [](const S& s) { return ints_line({s.Freq.V[1]}); },
-     [](std::string_view v, S* s) { return read_any_int(v, &s->Freq.V[1]); }},
-    {"IpAdresse",
-     [](const S& s) {
-         char text[20];
-         std::snprintf(text, sizeof text, "%u.%u.%u.%u", s.Net.Ip[0], s.Net.Ip[1], s.Net.Ip[2], s.Net.Ip[3]);
-         return std::string(text);
-     },
-     [](std::string_view v, S* s) { return scan_address(v, s->Net.Ip); }},
-    {"MacAdresse", [](const S& s) { return text_line(s.Net.Mac, sizeof s.Net.Mac); },
-     [](std::string_view v, S* s) { return read_text(v, s->Net.Mac, sizeof s->Net.Mac); }},
-    {"IpPort1", [](const S& s) { return ints_line({s.Net.Port1}); },
-     [](std::string_view v, S* s) { return read_u16(v, &s->Net.Port1); }},
-    {"IpPort2", [](const S& s) { return ints_line({s.Net.Port2}); },
-     [](std::string_view v, S* s) { return read_u16(v, &s->Net.Port2); }},
-    {"DHCP Mode", [](const S& s) { return ints_line({s.Mode.Dhcp != 0 ? 1 : 0}); },
-     [](std::string_view v, S* s) {
-         int32_t mode = 0;
-         if (!read_int(v, &mode, 0, 1))
-             return false;
-         s->Mode.Dhcp = static_cast<uint8_t>(mode);
-         return true;
-     }},
-    {"QCONN Mode", [](const S& s) { return ints_line({static_cast<int32_t>(s.Mode.Second & 0xFFFFu)}); },
-     [](std::string_view v, S* s) {
-         uint16_t mode = 0;
-         if (!read_u16(v, &mode))
-             return false;
-         s->Mode.Second = mode;
-         return true;
-     }},
+    {"TypeAlgo", USINE_ID_ALGO, 0, 1},   {"FreqDataReady", USINE_ID_ALGO, 1, 1}, {"TypeGyro", USINE_ID_HARD, 0, 1},
+    {"TypeAcc", USINE_ID_HARD, 1, 1},    {"TypeMeca", USINE_ID_HARD, 2, 1},      {"TcFog", USINE_ID_TFOG, 0, 2},
+    {"TcAcc", USINE_ID_TACC, 0, 2},      {"TcAna", USINE_ID_TANA, 0, 2},         {"TcFilter", USINE_ID_TFCT, 0, 3},
+    {"TcModel", USINE_ID_TMOD, 0, 3},    {"Csor", USINE_ID_CSOR, 0, 2},          {"FreqAlgo", USINE_ID_FREQ, 0, 1},
+    {"FreqOutput", USINE_ID_FREQ, 1, 1}, {"IpAdresse", USINE_ID_NET, 0, 1},      {"MacAdresse", USINE_ID_NET, 1, 1},
+    {"IpPort1", USINE_ID_NET, 2, 1},     {"IpPort2", USINE_ID_NET, 3, 1},        {"DHCP Mode", USINE_ID_MODE, 0, 1},
+    {"QCONN Mode", USINE_ID_MODE, 1, 1},
 };
+
+// A value as the system file writes it: single floats with every digit
+// they need to come back unchanged, texts on one line.
+std::string file_value(const table::Field& field, const unsigned char* item)
+{
+    const unsigned char* at = item + field.offset;
+    switch (field.kind) {
+    case table::Kind::Float: {
+        float v;
+        std::memcpy(&v, at, sizeof v);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
+        return text;
+    }
+    case table::Kind::Text: return text_line(reinterpret_cast<const char*>(at), field.size);
+    default: {
+        std::string out;
+        table::append_field(&out, field, item);
+        return out;
+    }
+    }
+}
+
+// A value of the system file: it must be the value itself, within its
+// field (a flag 0 or 1, a word or a port 0 to 65535, a text that fits).
+bool read_file_value(std::string_view text, const table::Field& field, unsigned char* item)
+{
+    unsigned char* at = item + field.offset;
+    int32_t value = 0;
+    switch (field.kind) {
+    case table::Kind::Text: return read_text(text, reinterpret_cast<char*>(at), field.size);
+    case table::Kind::Flag:
+        if (!read_int(text, &value, 0, 1))
+            return false;
+        *at = static_cast<uint8_t>(value);
+        return true;
+    case table::Kind::Word16:
+    case table::Kind::Port:
+        return read_int(text, &value, 0, 0xFFFF) && table::read_field(text, field, item);
+    default: return table::read_field(text, field, item);
+    }
+}
 
 std::string section(const std::string& name, std::string_view key, const std::string& value)
 {
@@ -293,14 +216,14 @@ int C_Q_CnfUsineCtrlCmd::F_SaveFileCnfModele(CString path) const
 {
     sUSINE_SETTINGS copy = m_cnf_ihm;
     std::string body;
-    for (int i = 0; i < kNbModelTriples; ++i) {
-        const sUSINE_TRIPLE& t = *triple_at(&copy, i);
-        body += section(triple_key(i), "Value", doubles_line({t.X, t.Y, t.Z}));
+    for (const usine::Param* p : model_rows(usine::Shape::Values)) {
+        const sUSINE_TRIPLE& t = *usine::triple_of(&copy, *p);
+        body += section(p->key, "Value", doubles_line({t.X, t.Y, t.Z}));
     }
-    for (int k = 0; k < USINE_NB_MATRIX; ++k) {
-        body += "[" + matrix_key(k) + "]\r\n";
+    for (const usine::Param* p : model_rows(usine::Shape::Matrix)) {
+        body += "[" + std::string(p->key) + "]\r\n";
         for (int r = 0; r < 3; ++r) {
-            const double* row = copy.Matrix[k].M[r];
+            const double* row = usine::matrix_of(&copy, *p)->M[r];
             body += "Row" + std::to_string(r) + "=" + doubles_line({row[0], row[1], row[2]}) + "\r\n";
         }
     }
@@ -313,17 +236,17 @@ int C_Q_CnfUsineCtrlCmd::F_LoadFileCnfModele(CString path)
     if (read_file(path.str(), &sections) != 0)
         return -1;
     sUSINE_SETTINGS loaded = m_cnf_ihm;
-    for (int i = 0; i < kNbModelTriples; ++i) {
-        const std::string* value = find_value(sections, triple_key(i), "value");
-        sUSINE_TRIPLE* t = triple_at(&loaded, i);
+    for (const usine::Param* p : model_rows(usine::Shape::Values)) {
+        const std::string* value = find_value(sections, p->key, "value");
+        sUSINE_TRIPLE* t = usine::triple_of(&loaded, *p);
         if (value == nullptr || !read_doubles<3>(*value, {&t->X, &t->Y, &t->Z}))
             return -2;
     }
-    for (int k = 0; k < USINE_NB_MATRIX; ++k) {
+    for (const usine::Param* p : model_rows(usine::Shape::Matrix)) {
         for (int r = 0; r < 3; ++r) {
             const std::string key = "row" + std::to_string(r);
-            const std::string* value = find_value(sections, matrix_key(k), key.c_str());
-            double* row = loaded.Matrix[k].M[r];
+            const std::string* value = find_value(sections, p->key, key.c_str());
+            double* row = usine::matrix_of(&loaded, *p)->M[r];
             if (value == nullptr || !read_doubles<3>(*value, {&row[0], &row[1], &row[2]}))
                 return -2;
         }
@@ -335,8 +258,16 @@ int C_Q_CnfUsineCtrlCmd::F_LoadFileCnfModele(CString path)
 int C_Q_CnfUsineCtrlCmd::F_SaveFileCnfSystem(CString path) const
 {
     std::string body;
-    for (const SystemKey& key : kSystemKeys)
-        body += section(key.name, "Value", key.write(m_cnf_ihm));
+    for (const SystemKey& key : kSystemKeys) {
+        const usine::Param& p = *usine::param_for_id(key.id);
+        std::string line;
+        for (std::size_t i = key.first; i < key.first + key.count; ++i) {
+            if (i > key.first)
+                line.push_back('\t');
+            line += file_value(p.layout[i], table::item_at(&m_cnf_ihm, p.base));
+        }
+        body += section(key.name, "Value", line);
+    }
     return write_sealed(path.str(), body) ? 0 : -1;
 }
 
@@ -348,8 +279,20 @@ int C_Q_CnfUsineCtrlCmd::F_LoadFileCnfSystem(CString path)
     sUSINE_SETTINGS loaded = m_cnf_ihm;
     for (const SystemKey& key : kSystemKeys) {
         const std::string* value = find_value(sections, key.name, "value");
-        if (value == nullptr || !key.read(*value, &loaded))
+        if (value == nullptr)
             return -2;
+        const usine::Param& p = *usine::param_for_id(key.id);
+        std::string_view rest = *value;
+        for (std::size_t i = key.first; i < key.first + key.count; ++i) {
+            // Values on one line are separated by tabs: exactly `count` of them.
+            const bool last = i + 1 == key.first + key.count;
+            const std::size_t tab = rest.find('\t');
+            if ((tab == std::string_view::npos) != last ||
+                !read_file_value(rest.substr(0, tab), p.layout[i], table::item_at(&loaded, p.base)))
+                return -2;
+            if (!last)
+                rest.remove_prefix(tab + 1);
+        }
     }
     m_cnf_ihm = loaded;
     return 0;

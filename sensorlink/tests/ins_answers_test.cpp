@@ -275,6 +275,28 @@ TEST(InsTexts, EnumerationListsFillAndAskTheirSettings)
     EXPECT_EQ(drain_queue(&cmd), (std::vector<int>{INS_ID_RSIN, INS_ID_RSIN + 2}));
 }
 
+TEST(InsTexts, ALateEndMarkerOfTheListBeforeIsPassedOver)
+{
+    PostRecorder posts;
+    C_Q_InsCtrlCmd cmd;
+    make_system(&cmd, "QUIL7");
+    cmd.F_AddNewMsgFifo(INS_ID_TXT_RSCM, 0, false, 0);
+    cmd.F_DecodeInsCnf(ins_sealed("$PVRNK,TEXT__,RSCM_X,0,1,4800"));
+    for (int i = 0; i < 2; ++i) {  // the baud rates' end asked twice, answered twice
+        CString frame;
+        cmd.P_MakeInsFrame(INS_ID_TXT_RSCM, 0, &frame);
+    }
+    cmd.F_DecodeInsCnf(ins_sealed("$PVRNK,TEXT__,RSCM_X,0,1,________________"));
+    cmd.F_DecodeInsCnf(ins_sealed("$PVRNK,TEXT__,RSCM_X,0,1,________________"));
+    cmd.F_DecodeInsCnf(ins_sealed("$PVRNK,TEXT__,RSCM_X,1,2,Odd"));
+    const sINS_TEXT_GROUP& g = cmd.F_GetAllInsText()->Group[INS_TXT_RSCM];
+    EXPECT_FALSE(g.Complete);
+    EXPECT_EQ(g.List[1].Count, 1);
+    EXPECT_STREQ(g.List[1].Text[0], "Odd");
+    cmd.F_DecodeInsCnf(ins_sealed("$PVRNK,TEXT__,RSCM_X,0,2,________________"));
+    EXPECT_TRUE(g.Complete);
+}
+
 TEST(InsPorts, CountsFromTheWireAreClampedToThePortRecords)
 {
     PostRecorder posts;

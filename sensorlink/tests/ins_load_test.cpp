@@ -4,7 +4,7 @@
 
 #include "ins_fixture.h"
 #include "sim_link.h"
-#include "talvor_sim/ins_simulator.h"
+#include "helm/talvor_sim/ins_simulator.h"
 
 namespace {
 

@@ -28,6 +28,10 @@ TEST(MsgFifo, ReaddingAnIdLeavesOneEntryAtTheTailDueAtOnce)
     ASSERT_EQ(fifo.F_GetFirstMsgFifo(&msg, 5000), 0);  // 10 now due at 6000
     ASSERT_EQ(fifo.F_AddNewMsgFifo(10, 1, true, 50), 0);
     EXPECT_EQ(fifo.F_GetTailleFifo(), 2u);
+    // The pointer array in the order of service, head first.
+    ASSERT_EQ(fifo.GetSize(), 2);
+    EXPECT_EQ(static_cast<const sMSG*>(fifo[0])->id, 20);
+    EXPECT_EQ(static_cast<const sMSG*>(fifo[1])->next_due, 0u);
     ASSERT_EQ(fifo.F_GetFirstMsgFifo(&msg, 5000), 0);
     EXPECT_EQ(msg.id, 20);
     ASSERT_EQ(fifo.F_GetFirstMsgFifo(&msg, 5000), 0);

@@ -225,6 +225,45 @@ TEST_F(TvrAnswers, GroupWithSeveralFieldsCompletesAfterItsLastList)
     EXPECT_EQ(drain_order(cmd), range(1551, 1555));  // line settings of the five ports
 }
 
+// A slow answer makes the queue ask again: the end marker of a list then
+// comes twice, the second time once the next field's list has begun, and
+// must not end that list too.
+TEST_F(TvrAnswers, ALateEndMarkerOfTheListBeforeIsPassedOver)
+{
+    struct Case {
+        const char* what;
+        int asks_of_the_end;  // of field 0's last ask, before its answers
+        int answers_of_the_end;
+    };
+    const Case cases[] = {
+        {"answered twice", 2, 2},
+        {"asked three times, answered thrice", 3, 3},
+        {"asked twice, one answer lost", 2, 1},
+    };
+    for (const Case& c : cases) {
+        make_model(&cmd, TVR_MODEL_TALVOR4);
+        cmd.F_AddNewMsgFifo(TVR_ID_TXT_RSCM, 0, false, 0);
+        decode("$KVTXT,RSCM_A,E,0,2,4800");
+        decode("$KVTXT,RSCM_A,E,1,2,9600");
+        for (int i = 0; i < c.asks_of_the_end; ++i) {
+            CString frame;
+            cmd.P_MakeTvrFrame(TVR_ID_TXT_RSCM, 0, &frame);
+            EXPECT_NE(frame.Find(",E,0,2*"), -1) << c.what;
+        }
+        for (int i = 0; i < c.answers_of_the_end; ++i)
+            decode("$KVTXT,RSCM_A,E,0,2,________________");
+        decode("$KVTXT,RSCM_A,E,0,3,None");
+        decode("$KVTXT,RSCM_A,E,0,3,________________");
+        const sTVR_TEXT_GROUP& g = text().Group[TVR_TXT_RSCM];
+        EXPECT_EQ(g.List[0].NbText, 2) << c.what;
+        EXPECT_EQ(g.List[1].NbText, 1) << c.what;
+        EXPECT_STREQ(g.List[1].Text[0], "None") << c.what;
+        EXPECT_TRUE(g.List[1].Valid) << c.what;
+        EXPECT_EQ(g.CurrentField, 2) << c.what;
+        EXPECT_EQ(g.List[2].NbText, 0) << c.what;
+    }
+}
+
 TEST_F(TvrAnswers, FollowUpAsksOfEachCompletedList)
 {
     struct Case {

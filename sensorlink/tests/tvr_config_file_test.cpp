@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "helm/test/support.h"
-#include "talvor_sim/simulator.h"
+#include "helm/talvor_sim/simulator.h"
 #include "tvr_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "helm/sensorlink/testing/talvor_read.h"
 #include "sim_link.h"
-#include "talvor_sim/simulator.h"
+#include "helm/talvor_sim/simulator.h"
 #include "tvr_fixture.h"
 
 namespace {

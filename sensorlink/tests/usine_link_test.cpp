@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "helm/test/support.h"
-#include "talvor_sim/factory_simulator.h"
+#include "helm/talvor_sim/factory_simulator.h"
 #include "usine_fixture.h"
 
 namespace {

@@ -1,51 +1,17 @@
-#include "sigproc/CScrollBuffer.h"
+#include "helm/sigproc/CScrollBuffer.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <utility>
+#include <new>
 
-#include "sigproc/SignalToolbox.h"
-
-CScrollBuffer::~CScrollBuffer()
-{
-    release();
-}
-
-CScrollBuffer::CScrollBuffer(CScrollBuffer&& other) noexcept
-    : m_pValues(std::exchange(other.m_pValues, nullptr)),
-      m_pTimes(std::exchange(other.m_pTimes, nullptr)),
-      m_lWriteIndex(std::exchange(other.m_lWriteIndex, -1)),
-      m_lCount(std::exchange(other.m_lCount, 0)),
-      m_lCapacity(std::exchange(other.m_lCapacity, 0)),
-      m_bAngular(std::exchange(other.m_bAngular, false)),
-      m_dValueRatio(std::exchange(other.m_dValueRatio, 1.0))
-{
-}
-
-CScrollBuffer& CScrollBuffer::operator=(CScrollBuffer&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        m_pValues = std::exchange(other.m_pValues, nullptr);
-        m_pTimes = std::exchange(other.m_pTimes, nullptr);
-        m_lWriteIndex = std::exchange(other.m_lWriteIndex, -1);
-        m_lCount = std::exchange(other.m_lCount, 0);
-        m_lCapacity = std::exchange(other.m_lCapacity, 0);
-        m_bAngular = std::exchange(other.m_bAngular, false);
-        m_dValueRatio = std::exchange(other.m_dValueRatio, 1.0);
-    }
-    return *this;
-}
+#include "helm/sigproc/SignalToolbox.h"
 
 void CScrollBuffer::release()
 {
-    std::free(m_pValues);
-    std::free(m_pTimes);
-    m_pValues = nullptr;
-    m_pTimes = nullptr;
+    m_pValues.reset();
+    m_pTimes.reset();
     m_lWriteIndex = -1;
     m_lCount = 0;
     m_lCapacity = 0;
@@ -56,12 +22,12 @@ int CScrollBuffer::Init(long n, double ratio, bool angular)
     if (n <= 0)
         return -1;
     release();
-    // calloc checks n * sizeof(double) for overflow; the explicit bound keeps
-    // the request within what an allocator is asked to consider at all.
+    // The bound keeps the request within what an allocator is asked to
+    // consider at all; a request it refuses leaves the ring uninitialised.
     if (static_cast<unsigned long>(n) > PTRDIFF_MAX / sizeof(double))
         return -1;
-    m_pValues = static_cast<double*>(std::calloc(static_cast<size_t>(n), sizeof(double)));
-    m_pTimes = static_cast<double*>(std::calloc(static_cast<size_t>(n), sizeof(double)));
+    m_pValues.reset(new (std::nothrow) double[static_cast<size_t>(n)]());
+    m_pTimes.reset(new (std::nothrow) double[static_cast<size_t>(n)]());
     if (!initialised()) {
         release();
         return -1;
@@ -82,8 +48,8 @@ void CScrollBuffer::SetValueRatio(double ratio)
 int CScrollBuffer::RAZ()
 {
     if (initialised()) {
-        std::memset(m_pValues, 0, static_cast<size_t>(m_lCapacity) * sizeof(double));
-        std::memset(m_pTimes, 0, static_cast<size_t>(m_lCapacity) * sizeof(double));
+        std::memset(m_pValues.get(), 0, static_cast<size_t>(m_lCapacity) * sizeof(double));
+        std::memset(m_pTimes.get(), 0, static_cast<size_t>(m_lCapacity) * sizeof(double));
         m_lWriteIndex = -1;
         m_lCount = 0;
     }

@@ -1,4 +1,4 @@
-#include "sigproc/CVecteur2D.h"
+#include "helm/sigproc/CVecteur2D.h"
 
 #include <algorithm>
 #include <cmath>

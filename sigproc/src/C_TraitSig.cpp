@@ -1,8 +1,8 @@
-#include "sigproc/C_TraitSig.h"
+#include "helm/sigproc/C_TraitSig.h"
 
 #include <climits>
 
-#include "sigproc/SignalToolbox.h"
+#include "helm/sigproc/SignalToolbox.h"
 
 C_TraitSig::C_TraitSig(double* signal, long count, bool angular)
     : m_lCount(count), m_iKind(E_SIGNAL_DOUBLE), m_bAngular(angular)

@@ -1,5 +1,5 @@
 // Axis graduation: a tick step from an axis's density in pixels per unit.
-#include "sigproc/Graduation.h"
+#include "helm/sigproc/Graduation.h"
 
 #include <cmath>
 #include <cstdlib>

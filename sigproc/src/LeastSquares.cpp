@@ -2,7 +2,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "sigproc/SignalToolbox.h"
+#include "helm/sigproc/SignalToolbox.h"
 
 namespace {
 

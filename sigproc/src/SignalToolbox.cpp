@@ -1,5 +1,5 @@
 // Extremes, up-sampling and decimation of float, double and paired signals.
-#include "sigproc/SignalToolbox.h"
+#include "helm/sigproc/SignalToolbox.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "sigproc/SignalToolbox.h"
+#include "helm/sigproc/SignalToolbox.h"
 
 namespace {
 

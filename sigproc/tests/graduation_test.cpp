@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "sigproc/Graduation.h"
+#include "helm/sigproc/Graduation.h"
 
 namespace {
 

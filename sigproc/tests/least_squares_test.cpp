@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "sigproc/SignalToolbox.h"
+#include "helm/sigproc/SignalToolbox.h"
 
 namespace {
 

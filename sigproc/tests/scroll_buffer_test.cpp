@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "sigproc/CScrollBuffer.h"
+#include "helm/sigproc/CScrollBuffer.h"
 
 // The allocation-failure path of Init is exercised for real; under
 // AddressSanitizer an impossible request must come back as null too.

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "sigproc/SignalToolbox.h"
+#include "helm/sigproc/SignalToolbox.h"
 
 namespace {
 

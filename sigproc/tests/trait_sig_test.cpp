@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "sigproc/C_TraitSig.h"
-#include "sigproc/SignalToolbox.h"
+#include "helm/sigproc/C_TraitSig.h"
+#include "helm/sigproc/SignalToolbox.h"
 
 namespace {
 

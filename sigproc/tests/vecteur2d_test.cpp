@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "sigproc/CVecteur2D.h"
+#include "helm/sigproc/CVecteur2D.h"
 
 namespace {
 

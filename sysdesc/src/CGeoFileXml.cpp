@@ -1,4 +1,4 @@
-#include "sysdesc/CGeoFileXml.h"
+#include "helm/sysdesc/CGeoFileXml.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "helm/outside/toolbase.h"
-#include "sysdesc/GeoCodes.h"
+#include "helm/sysdesc/GeoCodes.h"
 
 IMPLEMENT_DYNAMIC(CGeoFileXml, CObject)
 
@@ -52,39 +52,16 @@ BSTR name_of(Name name)
 // Dates are written as French Windows writes them: day/month/year, 24 h.
 constexpr LCID date_locale = 1036;
 
-Variant text_value(const char* text)
+// An attribute's value as the DOM takes it: text, or a number or Boolean
+// it writes as text.
+void set(IXMLDOMElement* element, Name name, const VARIANT& value);
+
+void set_text(IXMLDOMElement* element, Name name, const char* text)
 {
-    Variant v;
-    v.vt = VT_BSTR;
-    v.bstrVal = helm::com::bstr_from_text(text ? text : "");
-    return v;
+    set(element, name, helm::com::arg_bstr(Bstr(text ? text : "").get()));
 }
 
-Variant int_value(int value)
-{
-    Variant v;
-    v.vt = VT_I4;
-    v.lVal = value;
-    return v;
-}
-
-Variant double_value(double value)
-{
-    Variant v;
-    v.vt = VT_R8;
-    v.dblVal = value;
-    return v;
-}
-
-Variant bool_value(bool value)
-{
-    Variant v;
-    v.vt = VT_BOOL;
-    v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-    return v;
-}
-
-void set(IXMLDOMElement* element, Name name, const Variant& value)
+void set(IXMLDOMElement* element, Name name, const VARIANT& value)
 {
     if (element)
         element->setAttribute(name_of(name), value);
@@ -248,7 +225,7 @@ bool CGeoFileXml::F_open(const char* path)
     P_clear();
     m_pDoc->put_async(VARIANT_FALSE);
     VARIANT_BOOL loaded = VARIANT_FALSE;
-    m_pDoc->load(text_value(path), &loaded);
+    m_pDoc->load(helm::com::arg_bstr(Bstr(path).get()), &loaded);
     if (loaded != VARIANT_TRUE) {
         // The document is empty now: it gets its declaration and root
         // again, so a file created next holds the model, not nothing.
@@ -325,7 +302,7 @@ bool CGeoFileXml::F_save(const char* path)
     // Beside the file, so the rename stays within its file system.
     CString temporary;
     temporary.Format("%s.%d.tmp", path, int(getpid()));
-    const HRESULT hr = m_pDoc->save(text_value(temporary));
+    const HRESULT hr = m_pDoc->save(helm::com::arg_bstr(Bstr(temporary.GetString()).get()));
     if (FAILED(hr)) {
         ComPtr<IXMLDOMParseError> error;
         Bstr reason;
@@ -594,7 +571,7 @@ bool CGeoFileXml::F_findMountAt(IXMLDOMElement* equipment, const COleDateTime& d
 
 bool CGeoFileXml::F_writeSystem(CGeoSystem& model)
 {
-    set(m_pRoot, NAME, text_value(model.F_getName()));
+    set_text(m_pRoot, NAME, model.F_getName());
     for (int i = 0; i < model.F_getMobileCount(); ++i)
         P_writeMobile(*model.F_getMobile(i));
     P_setDateAttribute(m_pRoot, names[CREATION_DATE], m_creationDate);
@@ -619,10 +596,10 @@ void CGeoFileXml::P_writeMobile(CGeoMobile& mobile)
             return;
         i = F_getMobileCount() - 1;
     }
-    set(element.get(), MOBILE_NAME, text_value(data.m_strName));
-    set(element.get(), VALID, text_value(F_GeoBoolToText(data.m_bValid)));
-    set(element.get(), MOBILE_ID, int_value(data.m_nID));
-    set(element.get(), MOBILE_TYPE, text_value(F_GeoMobileToText(data.m_nType)));
+    set_text(element.get(), MOBILE_NAME, data.m_strName);
+    set_text(element.get(), VALID, F_GeoBoolToText(data.m_bValid));
+    set(element.get(), MOBILE_ID, helm::com::arg_i4(data.m_nID));
+    set_text(element.get(), MOBILE_TYPE, F_GeoMobileToText(data.m_nType));
     for (int j = 0; j < mobile.F_getEquipmentCount(); ++j)
         P_writeEquipment(i, *mobile.F_getEquipment(j));
 }
@@ -647,14 +624,14 @@ void CGeoFileXml::P_writeEquipment(int mobile, CGeoEquipment& equipment)
             return;
         j = F_getEquipmentCount(mobile) - 1;
     }
-    set(element.get(), EQUIPMENT_NAME, text_value(data.m_strName));
-    set(element.get(), VALID, text_value(F_GeoBoolToText(data.m_bValid)));
-    set(element.get(), EQUIPMENT_ID, int_value(data.m_nID));
-    set(element.get(), EQUIPMENT_TYPE, text_value(F_GeoEquipmentToText(data.m_nType)));
-    set(element.get(), ID_MOBILE, int_value(data.m_nIDmobile));
-    set(element.get(), ID_EQUIPMENT_DUAL, int_value(data.m_nIDequipmentDual));
-    set(element.get(), ID_POSITION_MESURE, int_value(data.m_nIDpositionMesure));
-    set(element.get(), ID_ATTITUDE_MESURE, int_value(data.m_nIDattitudeMesure));
+    set_text(element.get(), EQUIPMENT_NAME, data.m_strName);
+    set_text(element.get(), VALID, F_GeoBoolToText(data.m_bValid));
+    set(element.get(), EQUIPMENT_ID, helm::com::arg_i4(data.m_nID));
+    set_text(element.get(), EQUIPMENT_TYPE, F_GeoEquipmentToText(data.m_nType));
+    set(element.get(), ID_MOBILE, helm::com::arg_i4(data.m_nIDmobile));
+    set(element.get(), ID_EQUIPMENT_DUAL, helm::com::arg_i4(data.m_nIDequipmentDual));
+    set(element.get(), ID_POSITION_MESURE, helm::com::arg_i4(data.m_nIDpositionMesure));
+    set(element.get(), ID_ATTITUDE_MESURE, helm::com::arg_i4(data.m_nIDattitudeMesure));
     if (!known) {
         P_writeMount(element.get(), -1, m_creationDate, invalid_date(), data.m_nMount);
         P_writeOffset(element.get(), -1, m_creationDate, invalid_date(), data.m_offset);
@@ -684,13 +661,13 @@ void CGeoFileXml::P_writeMesure(int mobile, int equipment, CGeoMesure& mesure)
         if (!element || FAILED(equipmentElement->appendChild(element.get(), nullptr)))
             return;
     }
-    set(element.get(), VALID, bool_value(data.m_bValid));
-    set(element.get(), MESURE_ID, int_value(data.m_nID));
-    set(element.get(), ID_EQUIPMENT, int_value(data.m_nIDequipment));
-    set(element.get(), MESURE_TYPE, int_value(data.m_nType));
-    set(element.get(), CONNEXION, int_value(data.m_nConnexion));
-    set(element.get(), PORT_NUMBER, int_value(data.m_nPortNumber));
-    set(element.get(), SERVEUR, int_value(data.m_nServeur));
+    set(element.get(), VALID, helm::com::arg_bool(data.m_bValid));
+    set(element.get(), MESURE_ID, helm::com::arg_i4(data.m_nID));
+    set(element.get(), ID_EQUIPMENT, helm::com::arg_i4(data.m_nIDequipment));
+    set(element.get(), MESURE_TYPE, helm::com::arg_i4(data.m_nType));
+    set(element.get(), CONNEXION, helm::com::arg_i4(data.m_nConnexion));
+    set(element.get(), PORT_NUMBER, helm::com::arg_i4(data.m_nPortNumber));
+    set(element.get(), SERVEUR, helm::com::arg_i4(data.m_nServeur));
 }
 
 namespace {
@@ -727,13 +704,13 @@ void CGeoFileXml::P_writeOffset(IXMLDOMElement* equipment, int position, const C
     }
     P_setDateAttribute(element.get(), names[DATE_FROM], from);
     P_setDateAttribute(element.get(), names[DATE_TO], to);
-    set(element.get(), OFFSET_X, double_value(values.m_dX));
-    set(element.get(), OFFSET_Y, double_value(values.m_dY));
-    set(element.get(), OFFSET_Z, double_value(values.m_dZ));
-    set(element.get(), OFFSET_ROLL, double_value(values.m_dRoll));
-    set(element.get(), OFFSET_PITCH, double_value(values.m_dPitch));
-    set(element.get(), OFFSET_YAW, double_value(values.m_dYaw));
-    set(element.get(), LATENCY, double_value(values.m_dLatency));
+    set(element.get(), OFFSET_X, helm::com::arg_r8(values.m_dX));
+    set(element.get(), OFFSET_Y, helm::com::arg_r8(values.m_dY));
+    set(element.get(), OFFSET_Z, helm::com::arg_r8(values.m_dZ));
+    set(element.get(), OFFSET_ROLL, helm::com::arg_r8(values.m_dRoll));
+    set(element.get(), OFFSET_PITCH, helm::com::arg_r8(values.m_dPitch));
+    set(element.get(), OFFSET_YAW, helm::com::arg_r8(values.m_dYaw));
+    set(element.get(), LATENCY, helm::com::arg_r8(values.m_dLatency));
 }
 
 void CGeoFileXml::P_writeMount(IXMLDOMElement* equipment, int position, const COleDateTime& from,
@@ -751,7 +728,7 @@ void CGeoFileXml::P_writeMount(IXMLDOMElement* equipment, int position, const CO
     insert_entry(equipment, element.get(), before.get());
     P_setDateAttribute(element.get(), names[DATE_FROM], from);
     P_setDateAttribute(element.get(), names[DATE_TO], to);
-    set(element.get(), MOUNT_TYPE, text_value(F_GeoMountToText(mount)));
+    set_text(element.get(), MOUNT_TYPE, F_GeoMountToText(mount));
 }
 
 namespace {
@@ -841,7 +818,7 @@ void CGeoFileXml::P_updateMounts(IXMLDOMElement* equipment, const COleDateTime& 
 
 void CGeoFileXml::P_setVersion(const char* version)
 {
-    set(m_pRoot, VERSION, text_value(version));
+    set_text(m_pRoot, VERSION, version);
 }
 
 void CGeoFileXml::P_setDateAttribute(IXMLDOMElement* element, const char* name, const COleDateTime& date)
@@ -849,7 +826,7 @@ void CGeoFileXml::P_setDateAttribute(IXMLDOMElement* element, const char* name, 
     if (!element)
         return;
     const CString text = date.GetStatus() == COleDateTime::valid ? date.Format(0, date_locale) : CString(" ");
-    element->setAttribute(Bstr(name).get(), text_value(text));
+    element->setAttribute(Bstr(name).get(), helm::com::arg_bstr(Bstr(text.GetString()).get()));
 }
 
 void CGeoFileXml::P_getDateAttribute(IXMLDOMElement* element, const char* name, COleDateTime& date)

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "geo_list.h"
-#include "sysdesc/CGeoSystem.h"
-#include "sysdesc/GeoCodes.h"
+#include "helm/sysdesc/CGeoSystem.h"
+#include "helm/sysdesc/GeoCodes.h"
 
 using helm::sysdesc::add_copy;
 using helm::sysdesc::clamped_at;

@@ -1,7 +1,7 @@
-#include "sysdesc/CGeoParamRow.h"
+#include "helm/sysdesc/CGeoParamRow.h"
 
 #include "SetupdeskRes.h"
-#include "toolkit/CStringLang.h"
+#include "helm/toolkit/CStringLang.h"
 
 bool CGeoParamRow::Block::operator==(const Block& other) const
 {

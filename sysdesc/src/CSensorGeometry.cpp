@@ -1,6 +1,7 @@
-#include "sysdesc/CSensorGeometry.h"
+#include "helm/sysdesc/CSensorGeometry.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -68,19 +69,27 @@ void CSensorGeometry::P_setParam(E_param index, CFloatParam value)
         m_values[index] = value;
 }
 
+void CSensorGeometry::for_each_key(const std::function<void(int index, const char* section, const char* key)>& visit) const
+{
+    const char* const groups[] = {m_navigation, m_attitude, m_winch};
+    const char* const* keys[] = {m_navigationKeys, m_attitudeKeys, m_winchKeys};
+    for (int i = 0; i < PARAM_COUNT; ++i) {
+        // The prefix and the group's name, with nothing between.
+        const CString section = CString(m_prefix) + groups[slots[i].group];
+        visit(i, section, keys[slots[i].group][slots[i].key]);
+    }
+}
+
 bool CSensorGeometry::F_load()
 {
     if (m_strIniFile.IsEmpty())
         return false;
-    const char* const groups[] = {m_navigation, m_attitude, m_winch};
-    const char* const* keys[] = {m_navigationKeys, m_attitudeKeys, m_winchKeys};
-    for (int i = 0; i < PARAM_COUNT; ++i) {
-        const CString section = CString(m_prefix) + groups[slots[i].group];
+    for_each_key([this](int i, const char* section, const char* key) {
         char text[50] = {0};
-        GetPrivateProfileString(section, keys[slots[i].group][slots[i].key], "0.0F", text, sizeof text, m_strIniFile);
+        GetPrivateProfileString(section, key, "0.0F", text, sizeof text, m_strIniFile);
         // The lag is a whole number of milliseconds.
         m_values[i] = i == NAV_LAG ? static_cast<float>(std::atoi(text)) : static_cast<float>(std::atof(text));
-    }
+    });
     return true;
 }
 
@@ -88,13 +97,10 @@ bool CSensorGeometry::F_save()
 {
     if (m_strIniFile.IsEmpty())
         return false;
-    const char* const groups[] = {m_navigation, m_attitude, m_winch};
-    const char* const* keys[] = {m_navigationKeys, m_attitudeKeys, m_winchKeys};
-    for (int i = 0; i < PARAM_COUNT; ++i) {
-        const CString section = CString(m_prefix) + groups[slots[i].group];
+    for_each_key([this](int i, const char* section, const char* key) {
         CString text;
         m_values[i].F_getAsString(text, i == NAV_LAG ? 0 : 3);
-        WritePrivateProfileString(section, keys[slots[i].group][slots[i].key], text, m_strIniFile);
-    }
+        WritePrivateProfileString(section, key, text, m_strIniFile);
+    });
     return true;
 }

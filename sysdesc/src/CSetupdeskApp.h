@@ -3,7 +3,7 @@
 // made at load; the exported functions make their dialogs on demand.
 #pragma once
 
-#include "toolkit/CWinAppIni.h"
+#include "helm/toolkit/CWinAppIni.h"
 
 class CSetupdeskApp : public CWinAppIni {
 public:

@@ -1,4 +1,4 @@
-#include "sysdesc/GeoCodes.h"
+#include "helm/sysdesc/GeoCodes.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #include "GeometryFile.h"
 
 #include "SetupdeskRes.h"
-#include "toolkit/CStringLang.h"
+#include "helm/toolkit/CStringLang.h"
 
 namespace helm::sysdesc {
 

@@ -6,7 +6,7 @@
 // default is shown but nothing is written.
 #pragma once
 
-#include "sysdesc/CGeoFileXml.h"
+#include "helm/sysdesc/CGeoFileXml.h"
 
 namespace helm::sysdesc {
 

@@ -1,12 +1,15 @@
-#include "sysdesc/SetupdeskFunctions.h"
+#include "helm/sysdesc/SetupdeskFunctions.h"
 
 #include <cstring>
 #include <string_view>
 
+#include "CConfigDialogs.h"
+#include "CSysDescDialogs.h"
 #include "GeometryFile.h"
+#include "helm/sysdesc/CGeoDlg.h"
 #include "helm/portlink/port_settings.h"
 #include "helm/portlink/server_client.h"
-#include "sysdesc/GeoCodes.h"
+#include "helm/sysdesc/GeoCodes.h"
 
 namespace {
 
@@ -67,22 +70,23 @@ int geometry_get(int kind, CSensorGeometry* geometry)
 
 extern "C" {
 
-int F_SystemDescDlg(HWND)
+int F_SystemDescDlg(HWND parent)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return 0;
+    CSysDescMainDlg dialog(CWnd::FromHandle(parent));
+    return dialog.DoModal() == IDOK ? 1 : 0;
 }
 
-int F_ComConfigSeismic(HWND)
+int F_ComConfigSeismic(HWND parent)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return 0;
+    return F_ComConfig(parent, 13);
 }
 
-int F_ComConfigSonar(HWND)
+int F_ComConfigSonar(HWND parent)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return 0;
+    return F_ComConfig(parent, 23);
 }
 
 int F_GetOutputComPort(const CStringArray* filters, CUIntArray* ports)
@@ -120,18 +124,18 @@ int F_GetOutputComPort(const CStringArray* filters, CUIntArray* ports)
     return ports->GetSize() > 0 ? 1 : 0;
 }
 
-int F_seismicGeometryDlg(HWND)
+int F_seismicGeometryDlg(HWND parent)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    helm::sysdesc::GeometryFile geometry(0);
-    return 0;
+    CGeoDlg dialog(0, CWnd::FromHandle(parent));
+    return dialog.DoModal() == IDOK ? 1 : 0;
 }
 
-int F_sonarGeometryDlg(HWND)
+int F_sonarGeometryDlg(HWND parent)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    helm::sysdesc::GeometryFile geometry(1);
-    return 0;
+    CGeoDlg dialog(1, CWnd::FromHandle(parent));
+    return dialog.DoModal() == IDOK ? 1 : 0;
 }
 
 int F_seismicGeometryGet(CSensorGeometry* geometry)

@@ -14,9 +14,9 @@
 #include "helm/afx/message_box.h"
 #include "helm/test/read_only.h"
 #include "helm/test/support.h"
-#include "sysdesc/CGeoFileXml.h"
-#include "sysdesc/GeoCodes.h"
-#include "sysdesc/SetupdeskFunctions.h"
+#include "helm/sysdesc/CGeoFileXml.h"
+#include "helm/sysdesc/GeoCodes.h"
+#include "helm/sysdesc/SetupdeskFunctions.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "sysdesc/CGeoParamRow.h"
-#include "sysdesc/CGeoSystem.h"
-#include "sysdesc/GeoCodes.h"
+#include "helm/sysdesc/CGeoParamRow.h"
+#include "helm/sysdesc/CGeoSystem.h"
+#include "helm/sysdesc/GeoCodes.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "helm/portlink/port_settings.h"
 #include "helm/portlink/server_interface.h"
 #include "helm/test/support.h"
-#include "sysdesc/SetupdeskFunctions.h"
+#include "helm/sysdesc/SetupdeskFunctions.h"
 
 namespace {
 

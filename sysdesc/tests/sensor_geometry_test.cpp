@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "helm/test/support.h"
-#include "sysdesc/CSensorGeometry.h"
+#include "helm/sysdesc/CSensorGeometry.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // wrong: refused commands, a client killed while subscribed, a device that
 // goes away, a server killed under its clients.
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <cstring>
 
@@ -127,18 +128,41 @@ TEST_F(ServerFailures, ASubscriberKilledOnAQuietLineIsNotCountedAtClose)
     EXPECT_TRUE(helm::test::eventually([] { return !server_running(); }, 10000));
 }
 
-TEST_F(ServerFailures, DeviceGoneWhileThePortIsOn)
+// A device that goes away turns its port off, in the header and in the
+// settings file, so that a client sees it and switching the port on again
+// tries the device again.
+TEST_F(ServerFailures, ADeviceThatGoesAwayTurnsItsPortOff)
 {
+    // COM1 is reached through a link, as a device that comes back under the
+    // same name would be.
+    const std::string link = m_dir.file("com1");
+    ASSERT_EQ(symlink(m_pty->path().c_str(), link.c_str()), 0);
+    setenv("HELM_COM1", link.c_str(), 1);
     start_with_port_on();
+    sMMF_CLIENT client{};
+    ASSERT_EQ(F_OpenSerialMMF(&client, 1), 1);
+    EXPECT_EQ(+helm::portlink::parsed_header(client)->on, 1);
+
     m_pty->unplug();
-    Sleep(300);
-    // The server goes on: it answers commands, switches the port off and
-    // closes on request.
+    EXPECT_TRUE(helm::test::eventually([] { return F_GetPortOnOff(1) == 0; }, 10000));
+    EXPECT_EQ(+helm::portlink::parsed_header(client)->on, 0);
+    EXPECT_EQ(+helm::portlink::raw_header(client)->on, 0);
     EXPECT_TRUE(server_running());
-    EXPECT_EQ(F_SetPortOFF(1), 1);
+    EXPECT_EQ(F_IsPortDispo(1), 1);
+    EXPECT_EQ(F_SetPortON(1), 0) << "the device is still gone";
     EXPECT_EQ(F_GetPortOnOff(1), 0);
-    EXPECT_EQ(F_SetPortON(1), 0);  // the device is gone: the port does not open
-    EXPECT_EQ(F_GetPortOnOff(1), 0);
+
+    // The device is back: switched on, the port opens it again.
+    helm::serial::testing::PtyPort back(9);
+    ASSERT_TRUE(back.ok());
+    ASSERT_EQ(unlink(link.c_str()), 0);
+    ASSERT_EQ(symlink(back.path().c_str(), link.c_str()), 0);
+    EXPECT_EQ(F_SetPortON(1), 1);
+    EXPECT_EQ(F_GetPortOnOff(1), 1);
+    EXPECT_EQ(+helm::portlink::parsed_header(client)->on, 1);
+    EXPECT_EQ(F_ConnectWriteDataToPort(1, "back\r\n"), 1);
+    EXPECT_EQ(back.read(6), "back\r\n");
+    F_CloseSerialMMF(&client);
     EXPECT_EQ(F_StopServer(), 1);
     EXPECT_TRUE(helm::test::eventually([] { return !server_running(); }, 10000));
 }
@@ -162,6 +186,91 @@ TEST_F(ServerFailures, ServerKilledUnderASubscribedClient)
     EXPECT_EQ(+helm::portlink::parsed_header(client)->port, 1);
     F_DisconnectThreadToMMF(&client, GetCurrentThreadId());
     EXPECT_EQ(F_CloseSerialMMF(&client), 0);
+}
+
+// Takes messages until a parsed record of port `port` whose text is `text`.
+bool record_arrives(sMMF_CLIENT& client, int port, const std::string& text)
+{
+    MSG msg;
+    char out[256];
+    const uint64_t end = GetTickCount64() + 10000;
+    for (uint64_t now; (now = GetTickCount64()) < end;) {
+        if (!wait_for_message(&msg, static_cast<DWORD>(end - now)))
+            return false;
+        const int length =
+            msg.message == helm::portlink::channel_messages().new_parsed_data
+                ? helm::portlink::read_raw_text(client, msg.lParam, out, sizeof out, GetMessageExtraInfo())
+                : -1;
+        if (length > 0 && msg.wParam == static_cast<WPARAM>(port) && out == text)
+            return true;
+    }
+    return false;
+}
+
+// A client that holds its blocks through a server crash sees the server
+// gone, and gets records again from the server started after it without
+// doing anything: the blocks, and their subscriber lists, outlive the
+// server that made them.
+TEST_F(ServerFailures, AClientGetsRecordsAgainFromARestartedServer)
+{
+    start_with_port_on();
+    MSG msg;
+    PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    sMMF_CLIENT client{};
+    ASSERT_EQ(F_OpenSerialMMF(&client, 1), 1);
+    ASSERT_EQ(F_ConnectThreadToMMF(&client, GetCurrentThreadId(), 0), 1);
+    const std::string before = sentence("PKVTR,before");
+    ASSERT_TRUE(helm::test::eventually([&] {
+        m_pty->write(before);
+        return record_arrives(client, 1, before);
+    }, 20000));
+
+    const pid_t crashed = server_pid();
+    ASSERT_GT(crashed, 0);
+    ASSERT_EQ(::kill(crashed, SIGKILL), 0);
+    EXPECT_TRUE(helm::test::eventually([] { return F_IsPortDispo(1) == 0; }, 10000)) << "the client was not told";
+    int status = 0;
+    waitpid(crashed, &status, 0);
+
+    // Started again, as another program of the suite would; the port is on
+    // in the settings file, so it opens at once.
+    ASSERT_EQ(F_RunServer(0), 1);
+    ASSERT_TRUE(helm::test::eventually([] { return F_IsPortDispo(1) == 1 && F_GetPortOnOff(1) == 1; }, 10000));
+    m_pty->write("\r\n");
+    const std::string after = sentence("PKVTR,after");
+    EXPECT_TRUE(helm::test::eventually([&] {
+        m_pty->write(after);
+        return record_arrives(client, 1, after);
+    }, 20000)) << "no record from the restarted server";
+    F_DisconnectThreadToMMF(&client, GetCurrentThreadId());
+    EXPECT_EQ(F_CloseSerialMMF(&client), 0);
+}
+
+// A socket's blocks held by a client across a server crash cannot be made
+// by the next server while it holds them; once it has let them go, the
+// socket can be set up and switched on again in that same server.
+TEST_F(ServerFailures, ASocketHeldAcrossACrashServesOnceItsClientLetsGo)
+{
+    ASSERT_EQ(F_RunServerInSleepMode(0), 1);
+    ASSERT_TRUE(helm::test::eventually(server_running, 10000));
+    sMMF_CLIENT client{};
+    ASSERT_EQ(F_OpenSerialMMF(&client, 33), 1);
+    const pid_t crashed = server_pid();
+    ASSERT_GT(crashed, 0);
+    ASSERT_EQ(::kill(crashed, SIGKILL), 0);
+    ASSERT_TRUE(helm::test::eventually([] { return !server_running(); }, 10000));
+    int status = 0;
+    waitpid(crashed, &status, 0);
+
+    ASSERT_EQ(F_RunServerInSleepMode(0), 1);
+    ASSERT_TRUE(helm::test::eventually(server_running, 10000));
+    sSOCK_CONFIG config{0, 0, 0, {127, 0, 0, 1}, 5000, SOCK_MODE_UDP_PEER};
+    EXPECT_EQ(F_ConfigSockParam(33, &config, "NMEA0183"), 0) << "made while a client held them";
+    EXPECT_EQ(F_CloseSerialMMF(&client), 0);
+    EXPECT_EQ(F_ConfigSockParam(33, &config, "NMEA0183"), 1);
+    EXPECT_EQ(F_SetPortON(33), 1);
+    EXPECT_EQ(F_GetPortOnOff(33), 1);
+    EXPECT_EQ(F_SetPortOFF(33), 1);
 }
 
 }  // namespace

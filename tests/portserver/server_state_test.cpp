@@ -1,5 +1,7 @@
 // The server's start with and without "/sleep", the traces of "/logging",
 // and the per-port time-out reported to subscribers of a quiet port.
+#include <sys/stat.h>
+
 #include "server_fixture.h"
 
 using namespace helm::portserver::testing;
@@ -121,6 +123,47 @@ TEST_F(ServerState, QuietPortReportsItsTimeOut)
     EXPECT_EQ(reports, 2);
     F_DisconnectThreadToMMF(&client, GetCurrentThreadId());
     F_CloseSerialMMF(&client);
+}
+
+}  // namespace
+
+namespace {
+
+// The server's application object keeps its profile beside the program:
+// "/rtfd" deletes it before anything is read, and so the settings file when
+// the two are one file (as in an installation): the server starts with
+// every port off.
+TEST_F(ServerState, ResetSwitchStartsOnDefaults)
+{
+    sCOM_CONFIG com{0, 1, 38400, NOPARITY, ONESTOPBIT, 8, 0, 5000};
+    sPORT_PROTOCOL protocol{};
+    std::strcpy(protocol.name, "NMEA0183");
+    ASSERT_EQ(F_WritePortConfig(&com, &protocol, 1), 1);
+    char self[4096] = {};
+    ASSERT_GT(GetModuleFileName(nullptr, self, sizeof self), 0u);
+    std::string built(self);
+    built = built.substr(0, built.find_last_of('/') + 1) + "Portserver";
+    const std::string program = m_dir.file("Portserver");
+    ASSERT_TRUE(CopyFile(built.c_str(), program.c_str(), FALSE));
+    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+
+    STARTUPINFO startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string line = "\"" + program + "\" /remote /rtfd";
+    ASSERT_TRUE(CreateProcess(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    CloseHandle(process.hThread);
+    ASSERT_TRUE(helm::test::eventually(server_running, 10000));
+    EXPECT_EQ(GetFileAttributes(ini_path().c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(header_on(), 0);
+    stop();
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    CloseHandle(process.hProcess);
+    // The close writes the live settings back: the port off, at the defaults.
+    sCOM_CONFIG written{};
+    F_ReadPortConfig(&written, &protocol, 1);
+    EXPECT_EQ(written.on_off, 0);
+    EXPECT_EQ(written.baud, 9600);
 }
 
 }  // namespace

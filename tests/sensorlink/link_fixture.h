@@ -1,12 +1,16 @@
 // The sensor link end to end: a test window playing the main program's main
 // window, a real Portserver started through Portlink, and the talvor-sim
-// program on a pseudo-terminal mapped to COM1 or on TCP port 8110, all in
-// the test program's own station.
+// program on a pseudo-terminal mapped to COM1 or on a TCP port, all in the
+// test program's own station.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -16,14 +20,33 @@
 #include "helm/sensorlink/C_Q_Server.h"
 #include "helm/sensorlink/testing/main_window_stand_in.h"
 #include "helm/sensorlink/testing/simulator_process.h"
-#include "talvor_sim/simulator.h"
+#include "helm/talvor_sim/simulator.h"
 
 namespace helm::sensorlink::testing {
 
 // The main program's link parameters: 19200 baud, odd parity, 2 stop bits;
-// a TCP client of the sensor's address on port 8110.
+// a TCP client of the sensor's address on `port`.
 inline sCNX_PARAM serial_link() { return {19200, 1, 2, 0, 1, {0, 0, 0, 0}, 0}; }
-inline sCNX_PARAM tcp_link() { return {19200, 1, 2, 0, 1, {127, 0, 0, 1}, 8110}; }
+inline sCNX_PARAM tcp_link(uint16_t port) { return {19200, 1, 2, 0, 1, {127, 0, 0, 1}, port}; }
+
+// A local TCP port nobody listens on now, for the simulator: the sensor's
+// own port (8110) may be taken by another program's simulator, whose
+// sentences this test would read.
+inline uint16_t free_tcp_port()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    uint16_t port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
+}
 
 class LinkTest : public helm::portserver::testing::ServerTest {
 protected:

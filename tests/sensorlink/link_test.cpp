@@ -38,9 +38,11 @@ class SensorLink : public LinkTest, public ::testing::WithParamInterface<Transpo
 TEST_P(SensorLink, ConnectsReadsTheSensorWholeSendsASettingAndDisconnects)
 {
     if (GetParam().tcp) {
-        ASSERT_TRUE(sim.start_on_tcp({"--tcp", "8110", "--model", "TALV4"}, 60000));
+        const uint16_t port = free_tcp_port();
+        ASSERT_NE(port, 0);
+        ASSERT_TRUE(sim.start_on_tcp({"--tcp", std::to_string(port), "--model", "TALV4"}, 60000));
         start_server();
-        connect(CNX_TYPE_SOCKET, 33, tcp_link());
+        connect(CNX_TYPE_SOCKET, 33, tcp_link(port));
     } else {
         start_on_pty({"--model", "TALV4"});
         connect(CNX_TYPE_SERIAL, 1, serial_link());
@@ -115,7 +117,7 @@ TEST_P(SensorLink, ConnectsReadsTheSensorWholeSendsASettingAndDisconnects)
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, SensorLink,
-                         ::testing::Values(Transport{"pty", false}, Transport{"tcp8110", true}),
+                         ::testing::Values(Transport{"pty", false}, Transport{"tcp", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinkTest, LostAnswersAreAskedAgainAndTheLinkStaysUp)

@@ -178,10 +178,9 @@ TEST(CrossProcessThreadMessages, PostsToAThreadThatEndedAfterBeingReachedFail)
     // The sender still takes the thread for the child's, so the post goes
     // and the child answers that it has no such thread (unless the sender's
     // check of once a second has seen the end first, on a slow machine).
-    const uint64_t received = helm::station::fabric_stats().received;
-    if (PostThreadMessage(t.ended_worker, WM_APP, 0, 0)) {
-        ASSERT_TRUE(helm::test::eventually([&] { return helm::station::fabric_stats().received > received; }));
-    }
+    // Other packets of the fabric may come meanwhile, so the answer is
+    // waited for as the post's failure itself.
+    ASSERT_TRUE(helm::test::eventually([&] { return PostThreadMessage(t.ended_worker, WM_APP, 0, 0) == FALSE; }));
     expect_post_fails(t.ended_worker, "ended thread, once its process said so");
     EXPECT_TRUE(PostThreadMessage(t.main, WM_QUIT, 0, 0)) << GetLastError();
     EXPECT_EQ(child.wait(), 0);
@@ -294,7 +293,7 @@ TEST(CrossProcessThreadMessages, AZombieLeaderIsAliveOnlyWhileAnotherThreadRuns)
     struct stat st {};
     EXPECT_EQ(stat(endpoint.c_str(), &st), 0) << "the endpoint of a live process was swept";
     EXPECT_TRUE(answered_by(t.ended_worker)) << "the worker of a zombie leader is still reached";
-    EXPECT_TRUE(PostThreadMessage(t.ended_worker, WM_QUIT, 0, 0));
+    EXPECT_TRUE(PostThreadMessage(t.ended_worker, WM_QUIT, 0, 0)) << GetLastError();
     EXPECT_EQ(child.wait(), 0);
 
     auto killed = spawn_child("worker_outlives_main", {dir.file("tids2"), "wait"});
@@ -316,6 +315,88 @@ TEST(CrossProcessThreadMessages, AZombieLeaderIsAliveOnlyWhileAnotherThreadRuns)
     expect_post_fails(k.ended_worker, "thread of a killed process");
     int status = 0;
     waitpid(static_cast<pid_t>(k.ended_worker), &status, __WALL);
+}
+
+// The message that ends its receiver was delivered: its post succeeds,
+// however soon the receiver's process is gone after it (which a sender
+// may see before it returns). Several rounds, as the ending races the post.
+TEST(CrossProcessThreadMessages, APostThatEndsItsReceiverSucceeds)
+{
+    helm::kernel::ensure_current_queue();
+    helm::test::TempDir dir;
+    for (int round = 0; round < 10; ++round) {
+        const std::string tids = dir.file("tids" + std::to_string(round));
+        auto child = spawn_child("worker_outlives_main", {tids, "wait"});
+        ASSERT_TRUE(wait_for_file(tids));
+        const ChildThreads t = read_threads(tids);
+        ASSERT_TRUE(answered_by(t.ended_worker));
+        EXPECT_TRUE(PostThreadMessage(t.ended_worker, WM_QUIT, 0, 0)) << "round " << round << ": " << GetLastError();
+        EXPECT_EQ(child.wait(), 0);
+    }
+}
+
+// Takes WM_APP messages, counting those whose wParam follows the one
+// before from 0; on the first, answers WM_APP + 3 to the thread in its
+// lParam. On WM_APP + 2 answers WM_APP + 3 to the thread in its wParam with
+// the count, and ends.
+HELM_TEST_CHILD(count_in_order)
+{
+    helm::kernel::ensure_current_queue();
+    publish(args.at(0), std::to_string(GetCurrentThreadId()));
+    MSG msg{};
+    WPARAM expected = 0;
+    while (get_message_within(msg, 60000)) {
+        if (msg.message == WM_APP) {
+            if (msg.wParam == 0)
+                PostThreadMessage(static_cast<DWORD>(msg.lParam), WM_APP + 3, 0, 0);
+            if (msg.wParam == expected)
+                ++expected;
+        } else if (msg.message == WM_APP + 2) {
+            return PostThreadMessage(static_cast<DWORD>(msg.wParam), WM_APP + 3, expected, 0) ? 0 : 31;
+        }
+    }
+    return 30;
+}
+
+// A receiver that does not run (stopped) never makes its sender wait: its
+// posts are kept up to a bound, then refused at once as to a full queue;
+// once it runs again it gets every post that was taken, in order.
+TEST(CrossProcessThreadMessages, AStoppedReceiverNeverMakesItsSenderWait)
+{
+    helm::kernel::ensure_current_queue();
+    helm::test::TempDir dir;
+    auto child = spawn_child("count_in_order", {dir.file("tid")});
+    ASSERT_TRUE(wait_for_file(dir.file("tid")));
+    const DWORD receiver = to_dword(helm::test::read_file(dir.file("tid")));
+    const auto me = static_cast<LPARAM>(GetCurrentThreadId());
+    ASSERT_TRUE(helm::test::eventually([&] { return PostThreadMessage(receiver, WM_APP, 0, me) != FALSE; }));
+    MSG msg{};
+    ASSERT_TRUE(get_message_within(msg, 20000));
+    ASSERT_EQ(msg.message, static_cast<UINT>(WM_APP + 3));
+
+    ASSERT_EQ(::kill(child.pid(), SIGSTOP), 0);
+    ASSERT_TRUE(helm::test::eventually([&] {
+        return helm::test::read_file("/proc/" + std::to_string(child.pid()) + "/stat").find(") T") !=
+               std::string::npos;
+    }));
+    WPARAM sent = 1;
+    for (; sent < 4 * HELM_QUEUE_LIMIT; ++sent) {
+        if (!PostThreadMessage(receiver, WM_APP, sent, 0))
+            break;
+    }
+    const DWORD error = GetLastError();
+    EXPECT_GT(sent, static_cast<WPARAM>(HELM_QUEUE_LIMIT)) << "kept fewer posts than a queue holds";
+    ASSERT_LT(sent, static_cast<WPARAM>(4 * HELM_QUEUE_LIMIT)) << "posts to a stopped receiver never refused";
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
+
+    ASSERT_EQ(::kill(child.pid(), SIGCONT), 0);
+    ASSERT_TRUE(helm::test::eventually(
+        [&] { return PostThreadMessage(receiver, WM_APP + 2, GetCurrentThreadId(), 0) != FALSE; }, 20000))
+        << "error " << GetLastError() << "; the receiver " << child.wait();
+    ASSERT_TRUE(get_message_within(msg, 20000));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_APP + 3));
+    EXPECT_EQ(msg.wParam, sent) << "posts taken while stopped were lost or came out of order";
+    EXPECT_EQ(child.wait(), 0);
 }
 
 }  // namespace

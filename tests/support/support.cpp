@@ -1,13 +1,18 @@
 #include "helm/test/support.h"
 
 #include <fcntl.h>
+#include <net/if.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +144,23 @@ TempDir::~TempDir()
     std::filesystem::remove_all(m_path, ec);
 }
 
+std::pair<std::string, int> run_beside(const std::string& program, const std::string& arguments)
+{
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    const std::string path(self, n > 0 ? static_cast<size_t>(n) : 0);
+    const std::string command = path.substr(0, path.find_last_of('/') + 1) + program + " " + arguments + " 2>&1";
+    FILE* output = popen(command.c_str(), "r");
+    if (!output)
+        return {"", -1};
+    std::string printed;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, output))
+        printed += buffer;
+    const int status = pclose(output);
+    return {printed, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
 std::string read_file(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -197,8 +219,30 @@ int run_test_program(int argc, char** argv)
     TempDir station;
     setenv("HELM_STATION", station.path().c_str(), 1);
     setenv("HELM_HEADLESS", "1", 0);
+    // No test, nor any program it starts, sets the machine's clock: the
+    // times go to this file (always, whatever the caller's environment).
+    setenv("HELM_CLOCK_LOG", station.file("clock.log").c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+std::string enter_own_network()
+{
+    static bool entered = false;
+    if (entered)
+        return {};
+    if (::unshare(CLONE_NEWNET) != 0)
+        return std::string("no network of its own: ") + std::strerror(errno);
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ifreq loopback{};
+    std::strncpy(loopback.ifr_name, "lo", IFNAMSIZ - 1);
+    bool up = fd >= 0 && ::ioctl(fd, SIOCGIFFLAGS, &loopback) == 0;
+    loopback.ifr_flags |= IFF_UP;
+    up = up && ::ioctl(fd, SIOCSIFFLAGS, &loopback) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    entered = up;
+    return up ? std::string() : std::string("its loopback stays down");
 }
 
 }  // namespace helm::test

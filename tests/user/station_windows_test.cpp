@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -119,11 +120,40 @@ HELM_TEST_CHILD(tool_keeper)
     return run_loop();
 }
 
+// Two windows of one class and title, as a program's main window and the
+// message box it opens, both captioned with the program's name.
+HELM_TEST_CHILD(twins)
+{
+    if (!make_window(server_class, server_proc, "Twin") || !make_window(server_class, server_proc, "Twin"))
+        return 2;
+    return run_loop();
+}
+
 HWND find_within(LPCSTR class_name, LPCSTR title, int ms = 10000)
 {
     HWND found = nullptr;
     helm::test::eventually([&] { return (found = FindWindow(class_name, title)) != nullptr; }, ms);
     return found;
+}
+
+// Shows a window in the station it is given, which is removed (as the test
+// main and the main job remove theirs) while the window is still listed.
+HELM_TEST_CHILD(leaves_nothing)
+{
+    if (!make_window(listener_class, listener_proc, "Leaver") || !FindWindow(listener_class, "Leaver"))
+        return 2;
+    std::error_code ignored;
+    std::filesystem::remove_all(args.at(0), ignored);
+    return 0;  // the exit takes the window's registry entry away
+}
+
+TEST(StationWindows, AProgramsExitMakesNoRemovedStationAgain)
+{
+    helm::test::TempDir parent;
+    const std::string station = parent.file("station");
+    auto child = helm::test::spawn_child("leaves_nothing", {station}, {{"HELM_STATION", station}});
+    ASSERT_EQ(child.wait(), 0);
+    EXPECT_FALSE(std::filesystem::exists(station)) << "the station's folder came back at the exit";
 }
 
 TEST(StationWindows, CopyDataThroughFindWindowReturnsTheReceiversResult)
@@ -155,6 +185,23 @@ TEST(StationWindows, CopyDataThroughFindWindowReturnsTheReceiversResult)
     ASSERT_TRUE(PostMessage(window, WM_CLOSE, 0, 0));
     EXPECT_EQ(server.wait(10000), 0);
     EXPECT_TRUE(helm::test::eventually([] { return FindWindow(server_class, nullptr) == nullptr; }));
+}
+
+TEST(StationWindows, FindWindowExGoesOnPastTheWindowItIsGiven)
+{
+    auto twins = helm::test::spawn_child("twins");
+    HWND first = find_within(server_class, "Twin");
+    ASSERT_NE(first, nullptr);
+    HWND second = nullptr;
+    ASSERT_TRUE(helm::test::eventually([&] { return (second = FindWindowEx(nullptr, first, server_class, "Twin")) != nullptr; }));
+    EXPECT_NE(second, first);
+    EXPECT_EQ(FindWindowEx(nullptr, nullptr, server_class, "Twin"), first);
+    EXPECT_EQ(FindWindowEx(nullptr, second, server_class, "Twin"), nullptr);
+    EXPECT_EQ(FindWindowEx(first, nullptr, server_class, nullptr), nullptr) << "children are not searched";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    ASSERT_TRUE(PostMessage(second, WM_CLOSE, 0, 0));
+    ASSERT_TRUE(PostMessage(first, WM_CLOSE, 0, 0));
+    EXPECT_EQ(twins.wait(10000), 0);
 }
 
 // A control's own messages carry pointers into the sender's memory

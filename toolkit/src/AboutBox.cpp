@@ -1,10 +1,10 @@
 #include "AboutBox.h"
 
 #include "WidgetryApp.h"
-#include "toolkit/CLanguageTools.h"
-#include "toolkit/CStringLang.h"
-#include "toolkit/WidgetryFunctions.h"
-#include "toolkit/WidgetryRes.h"
+#include "helm/toolkit/CLanguageTools.h"
+#include "helm/toolkit/CStringLang.h"
+#include "helm/toolkit/WidgetryFunctions.h"
+#include "helm/toolkit/WidgetryRes.h"
 
 namespace helm::toolkit {
 

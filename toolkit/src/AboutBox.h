@@ -4,9 +4,9 @@
 // object; OK and the close box hide it.
 #pragma once
 
-#include "toolkit/CProductInfo.h"
-#include "toolkit/CStaticColor.h"
-#include "toolkit/CStaticLogo.h"
+#include "helm/toolkit/CProductInfo.h"
+#include "helm/toolkit/CStaticColor.h"
+#include "helm/toolkit/CStaticLogo.h"
 
 namespace helm::toolkit {
 

@@ -1,7 +1,7 @@
-#include "toolkit/CButtonPin.h"
+#include "helm/toolkit/CButtonPin.h"
 
-#include "toolkit/CDialogTopMost.h"
-#include "toolkit/WidgetryFunctions.h"
+#include "helm/toolkit/CDialogTopMost.h"
+#include "helm/toolkit/WidgetryFunctions.h"
 
 IMPLEMENT_DYNAMIC(CButtonPin, CButton)
 IMPLEMENT_DYNAMIC(CButtonMin, CButton)

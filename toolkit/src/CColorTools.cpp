@@ -1,4 +1,4 @@
-#include "toolkit/CColorTools.h"
+#include "helm/toolkit/CColorTools.h"
 
 #include <algorithm>
 

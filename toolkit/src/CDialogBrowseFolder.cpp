@@ -1,4 +1,4 @@
-#include "toolkit/CDialogBrowseFolder.h"
+#include "helm/toolkit/CDialogBrowseFolder.h"
 
 #include "helm/com/unknown.h"
 

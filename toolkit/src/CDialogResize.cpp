@@ -1,4 +1,4 @@
-#include "toolkit/CDialogResize.h"
+#include "helm/toolkit/CDialogResize.h"
 
 #include <algorithm>
 

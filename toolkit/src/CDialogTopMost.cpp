@@ -1,4 +1,4 @@
-#include "toolkit/CDialogTopMost.h"
+#include "helm/toolkit/CDialogTopMost.h"
 
 IMPLEMENT_DYNAMIC(CDialogTopMost, CDialog)
 

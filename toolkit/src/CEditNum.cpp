@@ -1,4 +1,4 @@
-#include "toolkit/CEditNum.h"
+#include "helm/toolkit/CEditNum.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "toolkit/CEditRestricted.h"
+#include "helm/toolkit/CEditRestricted.h"
 
 IMPLEMENT_DYNCREATE(CEditRestricted, CEdit)
 

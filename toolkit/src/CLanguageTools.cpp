@@ -1,6 +1,6 @@
-#include "toolkit/CLanguageTools.h"
+#include "helm/toolkit/CLanguageTools.h"
 
-#include "toolkit/CStringLang.h"
+#include "helm/toolkit/CStringLang.h"
 
 void CLanguageTools::F_ProcessWindow(CWnd* window)
 {

@@ -1,4 +1,4 @@
-#include "toolkit/CMenuTitled.h"
+#include "helm/toolkit/CMenuTitled.h"
 
 IMPLEMENT_DYNAMIC(CMenuTitled, CMenu)
 

@@ -1,4 +1,4 @@
-#include "toolkit/CProductInfo.h"
+#include "helm/toolkit/CProductInfo.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "toolkit/CSliderCtrlRange.h"
+#include "helm/toolkit/CSliderCtrlRange.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "toolkit/CColorTools.h"
+#include "helm/toolkit/CColorTools.h"
 
 IMPLEMENT_DYNAMIC(CSliderCtrlRange, CSliderCtrl)
 

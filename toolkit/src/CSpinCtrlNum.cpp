@@ -1,4 +1,4 @@
-#include "toolkit/CSpinCtrlNum.h"
+#include "helm/toolkit/CSpinCtrlNum.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "toolkit/CStaticColor.h"
+#include "helm/toolkit/CStaticColor.h"
 
 IMPLEMENT_DYNAMIC(CStaticColor, CStaticFont)
 

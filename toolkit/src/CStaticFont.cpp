@@ -1,4 +1,4 @@
-#include "toolkit/CStaticFont.h"
+#include "helm/toolkit/CStaticFont.h"
 
 IMPLEMENT_DYNAMIC(CStaticFont, CStatic)
 

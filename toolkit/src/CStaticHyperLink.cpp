@@ -1,4 +1,4 @@
-#include "toolkit/CStaticHyperLink.h"
+#include "helm/toolkit/CStaticHyperLink.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
-#include "toolkit/CStaticLogo.h"
+#include "helm/toolkit/CStaticLogo.h"
 
-#include "toolkit/WidgetryFunctions.h"
+#include "helm/toolkit/WidgetryFunctions.h"
 
 IMPLEMENT_DYNAMIC(CStaticLogo, CStatic)
 

@@ -1,4 +1,4 @@
-#include "toolkit/CStaticPalette.h"
+#include "helm/toolkit/CStaticPalette.h"
 
 #include <cstring>
 

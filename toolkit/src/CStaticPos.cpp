@@ -1,4 +1,4 @@
-#include "toolkit/CStaticPos.h"
+#include "helm/toolkit/CStaticPos.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "toolkit/CStaticProgress.h"
+#include "helm/toolkit/CStaticProgress.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "toolkit/CStatusBarAutoWidth.h"
+#include "helm/toolkit/CStatusBarAutoWidth.h"
 
 IMPLEMENT_DYNAMIC(CStatusBarAutoWidth, CStatusBar)
 

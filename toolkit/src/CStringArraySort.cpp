@@ -1,4 +1,4 @@
-#include "toolkit/CStringArraySort.h"
+#include "helm/toolkit/CStringArraySort.h"
 
 #include <algorithm>
 #include <vector>

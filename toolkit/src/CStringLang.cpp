@@ -1,4 +1,4 @@
-#include "toolkit/CStringLang.h"
+#include "helm/toolkit/CStringLang.h"
 
 #include "language.h"
 

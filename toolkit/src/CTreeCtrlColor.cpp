@@ -1,4 +1,4 @@
-#include "toolkit/CTreeCtrlColor.h"
+#include "helm/toolkit/CTreeCtrlColor.h"
 
 IMPLEMENT_DYNAMIC(CTreeCtrlColor, CTreeCtrl)
 

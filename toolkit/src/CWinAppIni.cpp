@@ -1,4 +1,4 @@
-#include "toolkit/CWinAppIni.h"
+#include "helm/toolkit/CWinAppIni.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "toolkit/CWindowTools.h"
+#include "helm/toolkit/CWindowTools.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -173,4 +173,24 @@ LPCSTR CWindowTools::RegisterSimilarClass(LPCSTR newName, LPCSTR existingClass, 
     windowClass.lpszClassName = newName;
     windowClass.hIcon = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(iconId));
     return RegisterClass(&windowClass) ? newName : nullptr;
+}
+
+bool CWindowTools::VerifyBarState(CFrameWnd* frame, LPCSTR profileName)
+{
+    if (!frame)
+        return false;
+    CDockState state;
+    state.LoadState(profileName);
+    for (INT_PTR i = 0; i < state.m_arrBarInfo.GetSize(); ++i) {
+        const auto* info = static_cast<const CControlBarInfo*>(state.m_arrBarInfo[i]);
+        for (INT_PTR j = 0; j < info->m_arrBarID.GetSize(); ++j) {
+            const UINT id = info->m_arrBarID[j] % 0x10000;  // above 0xFFFF: a hidden bar's place
+            if (id != 0 && !frame->GetControlBar(id))      // 0 ends a row
+                return false;
+        }
+        // A floating bar's frame is made when the state is applied.
+        if (!info->m_bFloating && !frame->GetControlBar(info->m_nBarID))
+            return false;
+    }
+    return true;
 }

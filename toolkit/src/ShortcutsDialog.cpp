@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "WidgetryApp.h"
-#include "toolkit/CStringLang.h"
-#include "toolkit/WidgetryFunctions.h"
-#include "toolkit/WidgetryRes.h"
+#include "helm/toolkit/CStringLang.h"
+#include "helm/toolkit/WidgetryFunctions.h"
+#include "helm/toolkit/WidgetryRes.h"
 
 namespace helm::toolkit {
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "afxcmn.h"
-#include "toolkit/CDialogResize.h"
-#include "toolkit/CStringArraySort.h"
+#include "helm/toolkit/CDialogResize.h"
+#include "helm/toolkit/CStringArraySort.h"
 
 namespace helm::toolkit {
 

@@ -3,8 +3,8 @@
 // toolkit's modeless dialogs, made on first use.
 #pragma once
 
-#include "toolkit/CWinAppIni.h"
-#include "toolkit/WidgetryApp.h"
+#include "helm/toolkit/CWinAppIni.h"
+#include "helm/toolkit/WidgetryApp.h"
 
 namespace helm::toolkit {
 

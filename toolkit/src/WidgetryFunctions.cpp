@@ -1,7 +1,7 @@
-#include "toolkit/WidgetryFunctions.h"
+#include "helm/toolkit/WidgetryFunctions.h"
 
-#include "toolkit/CStringLang.h"
-#include "toolkit/WidgetryRes.h"
+#include "helm/toolkit/CStringLang.h"
+#include "helm/toolkit/WidgetryRes.h"
 
 HICON F_Q_LoadIcon(int kind)
 {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "helm/user/testing/driver.h"
-#include "toolkit/WidgetryFunctions.h"
-#include "toolkit/WidgetryRes.h"
+#include "helm/toolkit/WidgetryFunctions.h"
+#include "helm/toolkit/WidgetryRes.h"
 #include "toolkit_fixture.h"
 
 namespace {

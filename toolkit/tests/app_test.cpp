@@ -10,7 +10,7 @@
 #include "helm/kernel/process.h"
 #include "helm/test/support.h"
 #include "helm/user/testing/driver.h"
-#include "toolkit/CWinAppIni.h"
+#include "helm/toolkit/CWinAppIni.h"
 #include "toolkit_fixture.h"
 
 namespace {

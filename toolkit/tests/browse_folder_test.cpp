@@ -6,7 +6,7 @@
 
 #include "helm/test/support.h"
 #include "helm/user/testing/driver.h"
-#include "toolkit/CDialogBrowseFolder.h"
+#include "helm/toolkit/CDialogBrowseFolder.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "helm/user/testing/driver.h"
-#include "toolkit/CButtonPin.h"
-#include "toolkit/CDialogResize.h"
+#include "helm/toolkit/CButtonPin.h"
+#include "helm/toolkit/CDialogResize.h"
 #include "toolkit_fixture.h"
 #include "toolkit_test_ids.h"
 
@@ -46,7 +46,10 @@ TEST(DialogChain, ControlsFollowTheSizeAsAnchored)
     dialog.F_GetOriginalRect(original);
     CRect now;
     dialog.GetWindowRect(&now);
-    EXPECT_EQ(original, now);
+    // The class library centres the dialog after its initialisation, so
+    // only the size stays as it was made.
+    EXPECT_EQ(original.Width(), now.Width());
+    EXPECT_EQ(original.Height(), now.Height());
     const CRect list = dialog.place_of(IDC_TEST_LIST), pin = dialog.place_of(IDC_TEST_PIN),
                 ok = dialog.place_of(IDOK), tree = dialog.place_of(IDC_TEST_TREE);
 

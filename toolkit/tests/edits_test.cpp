@@ -5,8 +5,8 @@
 
 #include "helm/user/clipboard.h"
 #include "helm/user/testing/driver.h"
-#include "toolkit/CEditRestricted.h"
-#include "toolkit/CSpinCtrlNum.h"
+#include "helm/toolkit/CEditRestricted.h"
+#include "helm/toolkit/CSpinCtrlNum.h"
 #include "toolkit_fixture.h"
 #include "toolkit_test_ids.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/CProductInfo.h"
-#include "toolkit/WidgetryFunctions.h"
+#include "helm/toolkit/CProductInfo.h"
+#include "helm/toolkit/WidgetryFunctions.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "helm/kernel/process.h"
 #include "helm/test/support.h"
 #include "helm/user/testing/driver.h"
-#include "toolkit/CStaticHyperLink.h"
+#include "helm/toolkit/CStaticHyperLink.h"
 #include "toolkit_fixture.h"
 #include "toolkit_test_ids.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "helm/kernel/process.h"
-#include "toolkit/CLanguageTools.h"
-#include "toolkit/CStringLang.h"
-#include "toolkit/WidgetryFunctions.h"
-#include "toolkit/WidgetryRes.h"
+#include "helm/toolkit/CLanguageTools.h"
+#include "helm/toolkit/CStringLang.h"
+#include "helm/toolkit/WidgetryFunctions.h"
+#include "helm/toolkit/WidgetryRes.h"
 #include "toolkit_fixture.h"
 #include "toolkit_test_ids.h"
 

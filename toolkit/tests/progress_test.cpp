@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/CStaticProgress.h"
+#include "helm/toolkit/CStaticProgress.h"
 #include "toolkit_fixture.h"
 #include "toolkit_test_ids.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "helm/user/testing/driver.h"
-#include "toolkit/CSliderCtrlRange.h"
+#include "helm/toolkit/CSliderCtrlRange.h"
 #include "toolkit_fixture.h"
 #include "toolkit_test_ids.h"
 

@@ -2,9 +2,9 @@
 
 #include "afxcmn.h"
 #include "helm/user/testing/driver.h"
-#include "toolkit/CStringArraySort.h"
-#include "toolkit/WidgetryFunctions.h"
-#include "toolkit/WidgetryRes.h"
+#include "helm/toolkit/CStringArraySort.h"
+#include "helm/toolkit/WidgetryFunctions.h"
+#include "helm/toolkit/WidgetryRes.h"
 #include "toolkit_fixture.h"
 
 namespace {

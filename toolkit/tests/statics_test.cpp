@@ -4,10 +4,10 @@
 
 #include "helm/user/menus.h"
 #include "helm/user/testing/driver.h"
-#include "toolkit/CStaticColor.h"
-#include "toolkit/CStaticLogo.h"
-#include "toolkit/CStaticPalette.h"
-#include "toolkit/CStaticPos.h"
+#include "helm/toolkit/CStaticColor.h"
+#include "helm/toolkit/CStaticLogo.h"
+#include "helm/toolkit/CStaticPalette.h"
+#include "helm/toolkit/CStaticPos.h"
 #include "toolkit_fixture.h"
 #include "toolkit_test_ids.h"
 

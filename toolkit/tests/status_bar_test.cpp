@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "toolkit/CStatusBarAutoWidth.h"
+#include "helm/toolkit/CStatusBarAutoWidth.h"
 #include "toolkit_fixture.h"
 #include "toolkit_test_ids.h"
 

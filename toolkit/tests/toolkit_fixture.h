@@ -6,8 +6,8 @@
 #include <string>
 
 #include "helm/test/support.h"
-#include "toolkit/CWinAppIni.h"
-#include "toolkit/testing/profiles.h"
+#include "helm/toolkit/CWinAppIni.h"
+#include "helm/toolkit/testing/profiles.h"
 
 namespace toolkit_test {
 

@@ -3,9 +3,9 @@
 #include <map>
 
 #include "helm/user/testing/driver.h"
-#include "toolkit/CColorTools.h"
-#include "toolkit/CMenuTitled.h"
-#include "toolkit/CTreeCtrlColor.h"
+#include "helm/toolkit/CColorTools.h"
+#include "helm/toolkit/CMenuTitled.h"
+#include "helm/toolkit/CTreeCtrlColor.h"
 #include "toolkit_fixture.h"
 #include "toolkit_test_ids.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "helm/user/screen.h"
-#include "toolkit/CWindowTools.h"
-#include "toolkit/CWinAppIni.h"
+#include "helm/toolkit/CWindowTools.h"
+#include "helm/toolkit/CWinAppIni.h"
 #include "toolkit_fixture.h"
 #include "toolkit_test_ids.h"
 
@@ -204,6 +204,67 @@ TEST_F(WindowTools, SimilarClassCopiesAClassWithAnotherIcon)
     EXPECT_NE(w, nullptr);
     DestroyWindow(w);
     EXPECT_EQ(CWindowTools::RegisterSimilarClass("ToolkitTestOther", "NoSuchClass", IDI_TEST_ICON), nullptr);
+}
+
+// A frame's saved docking state is checked against the bars the frame has:
+// the dock bar along the top holds the tool bar and the place of a hidden
+// bar (0x10101 for bar 0x101); bar 0x202 floats.
+TEST_F(WindowTools, BarStateIsRefusedWhenABarItNamesIsMissing)
+{
+    ASSERT_EQ(AfxGetApp(), &app);
+    constexpr UINT kDockTop = 0xE81B, kToolBar = 0xE800, kHidden = 0x101, kFloating = 0x202;
+    auto save = [&](LPCSTR name, int bars) {
+        CString section;
+        section.Format("%s-Summary", name);
+        app.WriteProfileInt(section, "Bars", bars);
+        const struct {
+            UINT id;
+            int floating;
+            std::vector<UINT> docked;
+        } saved[] = {{kDockTop, 0, {0, kToolBar, 0x10000 + kHidden, 0}}, {kToolBar, 0, {}}, {kFloating, 1, {}}};
+        for (int i = 0; i < 3; ++i) {
+            section.Format("%s-Bar%d", name, i);
+            app.WriteProfileInt(section, "BarID", static_cast<int>(saved[i].id));
+            app.WriteProfileInt(section, "Floating", saved[i].floating);
+            app.WriteProfileInt(section, "Bars", static_cast<int>(saved[i].docked.size()));
+            for (size_t j = 0; j < saved[i].docked.size(); ++j) {
+                CString key;
+                key.Format("Bar#%d", static_cast<int>(j));
+                app.WriteProfileInt(section, key, static_cast<int>(saved[i].docked[j]));
+            }
+        }
+    };
+    save("Bars", 3);
+    save("TooMany", -5);  // a count from the file that makes no sense: no bars
+
+    const struct {
+        const char* name;
+        std::vector<UINT> bars;  // the frame's
+        const char* profile;
+        bool expected;
+    } cases[] = {
+        {"all there", {kDockTop, kToolBar, kHidden, kFloating}, "Bars", true},
+        {"the floating bar made later", {kDockTop, kToolBar, kHidden}, "Bars", true},
+        {"the hidden bar's place", {kDockTop, kToolBar, kFloating}, "Bars", false},
+        {"the docked tool bar", {kDockTop, kHidden, kFloating}, "Bars", false},
+        {"the dock bar itself", {kToolBar, kHidden, kFloating}, "Bars", false},
+        {"nothing saved", {}, "Nothing", true},
+        {"a count of bars below 0", {}, "TooMany", true},
+    };
+    for (const auto& c : cases) {
+        CFrameWnd frame;
+        ASSERT_TRUE(frame.CreateEx(0, nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 100, 400, 400), nullptr, 0));
+        std::vector<std::unique_ptr<CControlBar>> bars;
+        for (UINT id : c.bars) {
+            bars.push_back(std::make_unique<CControlBar>());
+            ASSERT_TRUE(bars.back()->Create(&frame, id));
+        }
+        EXPECT_EQ(CWindowTools::VerifyBarState(&frame, c.profile), c.expected) << c.name;
+        bars.clear();  // a bar that goes leaves the frame's list
+        EXPECT_EQ(frame.GetControlBar(kToolBar), nullptr);
+        frame.DestroyWindow();
+    }
+    EXPECT_FALSE(CWindowTools::VerifyBarState(nullptr, "Bars"));
 }
 
 }  // namespace

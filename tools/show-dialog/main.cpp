@@ -1,16 +1,20 @@
 // show-dialog: runs one dialog of a resource script as a modal dialog of
 // the window layer, on the screen the environment gives (X11 with DISPLAY
-// set, headless with HELM_HEADLESS=1), and prints the commands it gets.
+// set, headless with HELM_HEADLESS=1 for a test driver), and prints the
+// commands it gets.
 //   show-dialog [-I dir]... script.rc [DIALOG]
-// DIALOG is the dialog's name or number in the script; the first one when
-// left out.
+// DIALOG is the dialog's name, its number, or a name the script (or a
+// header it includes) #defines to the number; the first one when left out.
+// Without a screen an operator can see, it ends at once with the reason.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "helm/user/screen.h"
 #include "script_compiler.h"
 
 namespace {
@@ -29,15 +33,24 @@ std::string upper(std::string text)
     return text;
 }
 
-// The dialog asked for (by name or number), or the script's first.
-const helm::rc::CompiledResource* find_dialog(const std::vector<helm::rc::CompiledResource>& resources,
-                                              const std::string& wanted)
+bool all_digits(const std::string& text)
 {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The dialog asked for (by name, number or #defined name), or the script's first.
+const helm::rc::CompiledResource* find_dialog(const std::vector<helm::rc::CompiledResource>& resources,
+                                              const std::string& wanted, const helm::rc::Preprocessor& preprocessor)
+{
+    std::string number = all_digits(wanted) ? wanted : std::string();
+    if (!wanted.empty() && number.empty())
+        if (const auto defined = preprocessor.defined_number(wanted))
+            number = std::to_string(*defined);
     for (const auto& r : resources) {
         if (r.type.number != helm::rc::kTypeDialog || !r.type.name.empty())
             continue;
         if (wanted.empty() || upper(wanted) == r.name.name ||
-            (r.name.name.empty() && wanted == std::to_string(r.name.number)))
+            (r.name.name.empty() && number == std::to_string(r.name.number)))
             return &r;
     }
     return nullptr;
@@ -78,21 +91,43 @@ int main(int argc, char** argv)
     }
     if (script.empty())
         return usage();
+    if (!helm::user::screen()->has_operator()) {
+        std::fprintf(stderr, "show-dialog: no screen to show the dialog on: DISPLAY is %s (HELM_HEADLESS=1 runs it "
+                             "off-screen, for a test driver)\n",
+                     std::getenv("DISPLAY") && *std::getenv("DISPLAY") ? "set but its X server cannot be reached"
+                                                                       : "not set");
+        return 1;
+    }
+    helm::rc::Preprocessor preprocessor(include_dirs);
     std::vector<helm::rc::CompiledResource> resources;
     try {
-        resources = helm::rc::compile_script(script, include_dirs, nullptr);
+        helm::rc::ScriptCompiler compiler(preprocessor);
+        resources = compiler.compile(script);
     } catch (const helm::rc::CompileError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
-    const auto* dialog = find_dialog(resources, name);
+    const auto* dialog = find_dialog(resources, name, preprocessor);
     if (!dialog) {
         std::fprintf(stderr, "show-dialog: no dialog %s in %s\n", name.empty() ? "at all" : name.c_str(),
                      script.c_str());
         return 1;
     }
+    SetLastError(0);
     const INT_PTR result = DialogBoxIndirectParam(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(dialog->data.data()),
                                                   nullptr, show_proc, 0);
-    std::printf("ended with %ld\n", static_cast<long>(result));
+    if (result == -1) {
+        const DWORD error = GetLastError();
+        char text[256] = "";
+        FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, sizeof text,
+                      nullptr);
+        std::string reason = text;
+        reason.erase(reason.find_last_not_of("\r\n .") + 1);
+        std::fprintf(stderr, "show-dialog: the dialog could not be made: %s (error %lu)\n",
+                     reason.empty() ? "no reason given" : reason.c_str(), static_cast<unsigned long>(error));
+        return 1;
+    }
+    std::printf("ended with %ld (%s)\n", static_cast<long>(result),
+                result == IDOK ? "OK" : result == IDCANCEL ? "Cancel or the close box" : "another command");
     return result == IDOK ? 0 : 1;
 }

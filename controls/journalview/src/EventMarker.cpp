@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "JournalviewRes.h"
-#include "toolkit/CStringLang.h"
+#include "helm/toolkit/CStringLang.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "afxwin.h"
 #include "helm/com/control.h"
-#include "journalview/Journalview.h"
+#include "helm/journalview/Journalview.h"
 
 const helm::com::DispatchTable<IEventMarker>& event_marker_table();
 

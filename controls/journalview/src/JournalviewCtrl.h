@@ -14,7 +14,7 @@
 
 #include "afxcmn.h"
 #include "helm/com/control.h"
-#include "journalview/Journalview.h"
+#include "helm/journalview/Journalview.h"
 #include "JournalviewTitle.h"
 
 const helm::com::DispatchTable<IJournalviewCtrl>& journalview_table();

@@ -1,7 +1,7 @@
 #include "JournalviewTitle.h"
 
 #include "JournalviewRes.h"
-#include "toolkit/CStringLang.h"
+#include "helm/toolkit/CStringLang.h"
 
 BEGIN_MESSAGE_MAP(JournalviewTitle, CWnd)
     ON_WM_PAINT()

@@ -12,8 +12,8 @@
 #include "helm/gdi/pixel_checks.h"
 #include "helm/user/snapshot.h"
 #include "helm/user/testing/driver.h"
-#include "journalview/Journalview.h"
-#include "toolkit/testing/profiles.h"
+#include "helm/journalview/Journalview.h"
+#include "helm/toolkit/testing/profiles.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "helm/com/testing/plugin.h"
 #include "helm/gdi/pixel_checks.h"
 #include "helm/test/support.h"
-#include "helm/user/richedit.h"
+#include <richedit.h>
 #include "helm/user/snapshot.h"
-#include "journalview/Journalview.h"
+#include "helm/journalview/Journalview.h"
 #include "journalview_test_ids.h"
 
 namespace {

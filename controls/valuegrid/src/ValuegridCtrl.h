@@ -11,8 +11,8 @@
 
 #include "afxwin.h"
 #include "helm/com/control.h"
-#include "valuegrid/Valuegrid.h"
-#include "valuegrid/ValuegridRows.h"
+#include "helm/valuegrid/Valuegrid.h"
+#include "helm/valuegrid/ValuegridRows.h"
 #include "ValuegridRowEdit.h"
 
 const helm::com::DispatchTable<IValuegridCtrl>& valuegrid_table();

@@ -5,7 +5,7 @@
 // (arrows, Home, End, Delete) reaches the edit as usual.
 #pragma once
 
-#include "toolkit/CEditRestricted.h"
+#include "helm/toolkit/CEditRestricted.h"
 
 class ValuegridCtrl;
 

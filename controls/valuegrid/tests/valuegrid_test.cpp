@@ -15,8 +15,8 @@
 #include "helm/gdi/pixel_checks.h"
 #include "helm/user/snapshot.h"
 #include "helm/user/testing/driver.h"
-#include "valuegrid/Valuegrid.h"
-#include "valuegrid/ValuegridRows.h"
+#include "helm/valuegrid/Valuegrid.h"
+#include "helm/valuegrid/ValuegridRows.h"
 #include "valuegrid_test_ids.h"
 
 inline bool operator==(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }

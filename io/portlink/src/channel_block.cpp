@@ -3,6 +3,7 @@
 #include "helm/portlink/protocol_dispatch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 
@@ -33,6 +34,7 @@ bool ChannelBlock::create(int port, BlockKind kind, const char* protocol)
         close();
         return false;
     }
+    const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
     // An existing mapping keeps its own size; the view of a whole block
     // fails on one that is too small.
     m_view = MapViewOfFile(m_mapping, FILE_MAP_ALL_ACCESS, 0, 0, MMF_BLOCK_SIZE);
@@ -45,11 +47,23 @@ bool ChannelBlock::create(int port, BlockKind kind, const char* protocol)
     m_port = port;
     m_kind = kind;
     sMMF_HEADER& h = *header();
+    // A block that outlived a server that went away (a client still holds
+    // it) keeps its subscribers, who go on getting records from this
+    // server; those whose process has gone too are dropped at the first
+    // post.
+    int32_t kept = 0;
+    DWORD subscribers[MMF_MAX_SUBSCRIBERS] = {};
+    if (existed) {
+        const int32_t listed = h.subscriber_count;
+        kept = std::clamp<int32_t>(listed, 0, MMF_MAX_SUBSCRIBERS);
+        std::memcpy(subscribers, h.subscribers, sizeof subscribers);
+    }
     std::memset(&h, 0, sizeof h);
     h.header_size = MMF_HEADER_SIZE;
     h.last_record_offset = -1;
     h.port = port;
-    h.subscriber_count = 0;
+    h.subscriber_count = kept;
+    std::memcpy(h.subscribers, subscribers, static_cast<size_t>(kept) * sizeof(DWORD));
     set_protocol(protocol);
     return true;
 }
@@ -95,7 +109,7 @@ void ChannelBlock::reset(const char* protocol, double msPerCharacter, bool on, D
     h.server_thread_id = serverThreadId;
 }
 
-int ChannelBlock::post(UINT message, WPARAM wParam, LPARAM lParam)
+int ChannelBlock::post(UINT message, WPARAM wParam, LPARAM lParam, LPARAM extra)
 {
     if (!m_view)
         return 0;
@@ -109,14 +123,50 @@ int ChannelBlock::post(UINT message, WPARAM wParam, LPARAM lParam)
     for (int32_t i = 0; i < count; ++i) {
         if (ids[i] == 0)
             continue;
-        if (PostThreadMessage(ids[i], message, wParam, lParam))
+        if (helm::kernel::post_thread_message(ids[i], message, wParam, lParam, extra)) {
             ++posted;
-        else if (GetLastError() == ERROR_INVALID_THREAD_ID)
+            took(ids[i]);
+        } else if (GetLastError() == ERROR_INVALID_THREAD_ID || stalled(ids[i])) {
             dead[gone++] = ids[i];
+        }
     }
     if (gone > 0)
         remove_subscribers(dead, gone);
     return posted;
+}
+
+bool ChannelBlock::stalled(DWORD thread)
+{
+    const uint64_t now = GetTickCount64();
+    Stall* free_slot = nullptr;
+    for (Stall& s : m_stalls) {
+        if (s.thread == thread) {
+            ++s.lost;
+            if (now - s.since_ms < stalled_subscriber_ms)
+                return false;
+            helm::kernel::trace("Portserver: port %d: thread %u took no message for %u s (%u lost), taken off the "
+                                "list\n",
+                                m_port, thread, static_cast<unsigned>(stalled_subscriber_ms / 1000), s.lost);
+            s = {};
+            return true;
+        }
+        if (s.thread == 0 && !free_slot)
+            free_slot = &s;
+    }
+    if (free_slot)
+        *free_slot = {thread, now, 1};
+    return false;
+}
+
+void ChannelBlock::took(DWORD thread)
+{
+    for (Stall& s : m_stalls) {
+        if (s.thread != thread || s.thread == 0)
+            continue;
+        helm::kernel::trace("Portserver: port %d: thread %u takes its messages again (%u lost)\n", m_port, thread,
+                            s.lost);
+        s = {};
+    }
 }
 
 int ChannelBlock::prune_dead_subscribers(DWORD except)
@@ -200,9 +250,15 @@ void announce_parsed_records(ChannelBlock& block, const DWORD* offsets, int coun
         const DWORD offset = offsets[i];
         if (offset > MMF_RECORD_AREA_SIZE - PARSED_RECORD_HEAD_SIZE)
             continue;
-        block.record_area()[offset + offsetof(sPARSED_RECORD, port)] = static_cast<BYTE>(port);
+        BYTE* record = block.record_area() + offset;
+        record[offsetof(sPARSED_RECORD, port)] = static_cast<BYTE>(port);
+        const uint32_t stamp = block.next_stamp();
+        // After the record, before its announcement.
+        std::atomic_thread_fence(std::memory_order_release);
+        std::memcpy(record + PARSED_RECORD_STAMP_OFFSET, &stamp, sizeof stamp);
         h.last_record_offset = static_cast<int32_t>(offset);
-        block.post(message, static_cast<WPARAM>(port), static_cast<LPARAM>(offset) + MMF_HEADER_SIZE);
+        block.post(message, static_cast<WPARAM>(port), static_cast<LPARAM>(offset) + MMF_HEADER_SIZE,
+                   static_cast<LPARAM>(stamp));
     }
 }
 

@@ -166,24 +166,56 @@ int get_record(const sMMF_BLOCK_CLIENT& block, LPARAM offset, BYTE** record, Blo
 sMMF_HEADER* parsed_header(const sMMF_CLIENT& handle) { return header_of(handle.parsed); }
 sMMF_HEADER* raw_header(const sMMF_CLIENT& handle) { return header_of(handle.raw); }
 
-int read_raw_text(const sMMF_CLIENT& handle, LPARAM offset, char* out, size_t size)
+bool parsed_record_current(const sMMF_CLIENT& handle, LPARAM offset, LPARAM stamp)
 {
-    BYTE* record = nullptr;
-    if (!out || size == 0 || !get_record(handle.parsed, offset, &record, BlockKind::parsed))
+    if (stamp == 0)
+        return true;
+    // Only the offset is checked: the record's own length may be what is
+    // being written over.
+    if (!handle.parsed.view || offset < MMF_HEADER_SIZE ||
+        offset > static_cast<LPARAM>(MMF_BLOCK_SIZE - PARSED_RECORD_STAMP_OFFSET - sizeof(uint32_t)))
+        return false;
+    const BYTE* record = static_cast<const BYTE*>(handle.parsed.view) + offset;
+    // Read afresh each time, after what was read before it (the server may
+    // be writing the ring meanwhile).
+    std::atomic_thread_fence(std::memory_order_acquire);
+    uint32_t found;
+    std::memcpy(&found, record + PARSED_RECORD_STAMP_OFFSET, sizeof found);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    return found == static_cast<uint32_t>(stamp);
+}
+
+int read_raw_text(const sMMF_CLIENT& handle, LPARAM offset, char* out, size_t size, LPARAM stamp)
+{
+    if (!out || size == 0)
         return -1;
+    // Whatever was found, a record no longer there is told as such: the
+    // server may have begun to write over it after its stamp was checked.
+    auto refused = [&](int result) {
+        out[0] = '\0';
+        return parsed_record_current(handle, offset, stamp) ? result : record_overwritten;
+    };
+    BYTE* record = nullptr;
+    if (!get_record(handle.parsed, offset, &record, BlockKind::parsed))
+        return refused(-1);
+    if (!parsed_record_current(handle, offset, stamp))
+        return refused(record_overwritten);
     // One copy of the head, so that a writer changing it meanwhile cannot
     // move the bounds after they were checked.
     sRAW_TEXT_RECORD head;
     const uint64_t room = static_cast<uint64_t>(MMF_BLOCK_SIZE - offset);
     if (room < sizeof head)
-        return -1;
+        return refused(-1);
     std::memcpy(&head, record, sizeof head);
     if (head.magic != PARSED_RECORD_MAGIC || head.kind != REC_RAW_TEXT)
-        return -1;
+        return refused(-1);
     const uint64_t text_end = RAW_TEXT_HEAD_SIZE + static_cast<uint64_t>(head.text_length);
     if (text_end > head.length || text_end > room || head.text_length >= size)
-        return -1;
+        return refused(-1);
     std::memcpy(out, record + RAW_TEXT_HEAD_SIZE, head.text_length);
+    // Overwritten while it was copied: nothing of it is kept.
+    if (!parsed_record_current(handle, offset, stamp))
+        return refused(record_overwritten);
     out[head.text_length] = '\0';
     return head.text_length;
 }

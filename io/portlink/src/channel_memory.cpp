@@ -17,7 +17,7 @@ BlockNames block_names(int port, BlockKind kind)
                       parsed ? MMF_SERIAL_PARSED_MUTEX_NAME : MMF_SERIAL_RAW_MUTEX_NAME, port);
     } else if (is_socket_port(port)) {
         const char* base = kind == BlockKind::parsed ? MMF_SOCKET_PARSED_NAME : MMF_SOCKET_RAW_NAME;
-        const int socket = port - PORTLINK_SERIAL_PORTS;
+        const int socket = socket_of_port(port);
         std::snprintf(names.mapping, sizeof names.mapping, "%s%d", base, socket);
         std::snprintf(names.mutex, sizeof names.mutex, "%s%d%s", base, socket, MMF_SOCKET_MUTEX_SUFFIX);
     }
@@ -49,7 +49,7 @@ const ChannelMessages& channel_messages()
         RegisterWindowMessage(MSG_NAME_RAW_SERIAL_DATA),  RegisterWindowMessage(MSG_NAME_NEW_PARSED_DATA),
         RegisterWindowMessage(MSG_NAME_SERIAL_TIMEOUT),   RegisterWindowMessage(MSG_NAME_WRITE_SERIAL_DATA),
         RegisterWindowMessage(MSG_NAME_NOTIFY_APPSTART),  RegisterWindowMessage(MSG_NAME_NOTIFY_APPCLOSE),
-        RegisterWindowMessage(MSG_NAME_NOTIFY_ONCLOSE),
+        RegisterWindowMessage(MSG_NAME_NOTIFY_ONCLOSE),   RegisterWindowMessage(MSG_NAME_NOTIFY_SYNCHRO),
     };
     return messages;
 }

@@ -52,5 +52,7 @@ int decode_ms1000(const FrameContext& frame, BYTE* const* records);
 // kernel's clock setter, unless the frame's options said "NOCLOCK". True
 // when the clock was set.
 bool set_clock_from_utc(const FrameContext& frame, int date, double seconds);
+// After the clock was set: in synchro mode, the server's window is told.
+void notify_clock_synchronised();
 
 }  // namespace helm::portlink

@@ -127,7 +127,10 @@ bool set_clock_from_utc(const FrameContext& frame, int date, double seconds)
     st.wMinute = static_cast<WORD>(local.tm_min);
     st.wSecond = static_cast<WORD>(local.tm_sec);
     st.wMilliseconds = static_cast<WORD>(std::fmin(999.0, (seconds - whole) * 1000.0));
-    return SetLocalTime(&st) != FALSE;
+    if (!SetLocalTime(&st))
+        return false;
+    notify_clock_synchronised();
+    return true;
 }
 
 // $--GGA,time,lat,N,lon,E,quality,satellites,hdop,altitude,M,separation,M,age,station

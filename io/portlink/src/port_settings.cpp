@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "helm/kernel/trace.h"
+#include "helm/portlink/string_ids.h"
 
 namespace helm::portlink {
 
@@ -28,11 +29,6 @@ namespace {
 
 using helm::portlink::settings_file_path;
 
-enum : int {
-    kSerialSection = 1500, kOnOff = 1501, kBaud = 1502, kParity = 1503, kDataBits = 1504, kStopBits = 1505,
-    kTrigger = 1506, kProtocol = 1507, kOptions = 1508, kTimeout = 1509, kSocketSection = 1510,
-    kSocketType = 1511, kSocketPort = 1512, kSocketAddress = 1513, kSocketMode = 1514,
-};
 
 // The INI values of names and options may be up to 260 bytes; they are read
 // that far and then cut to what the record's field holds.
@@ -129,7 +125,7 @@ public:
     bool owned() const
     {
         if (!m_owned) {
-            helm::kernel::trace("Portlink: the socket settings are locked by another program (READ_WRITE_SOCK_CONFIG)\n");
+            helm::kernel::trace("Portlink: another program holds READ_WRITE_SOCK_CONFIG, the socket settings' lock\n");
             SetLastError(m_mutex ? ERROR_TIMEOUT : GetLastError());
         }
         return m_owned;
@@ -158,41 +154,49 @@ bool write_sock_keys(const sSOCK_CONFIG& config, const sPORT_PROTOCOL* protocol,
     char address[20];
     std::snprintf(address, sizeof address, "%03d.%03d.%03d.%03d", config.ip_address[0], config.ip_address[1],
                   config.ip_address[2], config.ip_address[3]);
-    bool ok = write_int(kSocketSection, kOnOff, i, config.on_off, file);
-    ok = write_int(kSocketSection, kSocketMode, i, config.connection_mode, file) && ok;
-    ok = write_int(kSocketSection, kSocketType, i, config.socket_type, file) && ok;
-    ok = write_int(kSocketSection, kSocketPort, i, config.ip_port, file) && ok;
-    ok = WritePrivateProfileString(P_GetStringFromDLLTable(kSocketSection), key(kSocketAddress, i).c_str(), address,
-                                   file.c_str()) &&
+    bool ok = write_int(IDS_SOCKET_SECTION, IDS_ON_OFF, i, config.on_off, file);
+    ok = write_int(IDS_SOCKET_SECTION, IDS_SOCKET_MODE, i, config.connection_mode, file) && ok;
+    ok = write_int(IDS_SOCKET_SECTION, IDS_SOCKET_TYPE, i, config.socket_type, file) && ok;
+    ok = write_int(IDS_SOCKET_SECTION, IDS_SOCKET_PORT, i, config.ip_port, file) && ok;
+    ok = WritePrivateProfileString(P_GetStringFromDLLTable(IDS_SOCKET_SECTION), key(IDS_SOCKET_ADDRESS, i).c_str(),
+                                   address, file.c_str()) &&
          ok;
-    ok = write_int(kSocketSection, kTimeout, i, config.timeout_ms, file) && ok;
+    ok = write_int(IDS_SOCKET_SECTION, IDS_TIMEOUT, i, config.timeout_ms, file) && ok;
     if (protocol) {
-        ok = write_text(kSocketSection, kProtocol, i, protocol->name, sizeof protocol->name, file) && ok;
-        ok = write_text(kSocketSection, kOptions, i, protocol->options, sizeof protocol->options, file) && ok;
+        ok = write_text(IDS_SOCKET_SECTION, IDS_PROTOCOL, i, protocol->name, sizeof protocol->name, file) && ok;
+        ok = write_text(IDS_SOCKET_SECTION, IDS_OPTIONS, i, protocol->options, sizeof protocol->options, file) && ok;
     }
     return ok;
 }
 
 void read_sock_keys(sSOCK_CONFIG& config, sPORT_PROTOCOL* protocol, int i, const std::string& file)
 {
-    config.on_off = read_int(kSocketSection, kOnOff, i, 0, file);
-    config.connection_mode = static_cast<BYTE>(read_int(kSocketSection, kSocketMode, i, 0, file));
-    config.socket_type = read_int(kSocketSection, kSocketType, i, 0, file);
-    config.ip_port = read_int(kSocketSection, kSocketPort, i, 0, file);
+    config.on_off = read_int(IDS_SOCKET_SECTION, IDS_ON_OFF, i, 0, file);
+    config.connection_mode = static_cast<BYTE>(read_int(IDS_SOCKET_SECTION, IDS_SOCKET_MODE, i, 0, file));
+    config.socket_type = read_int(IDS_SOCKET_SECTION, IDS_SOCKET_TYPE, i, 0, file);
+    config.ip_port = read_int(IDS_SOCKET_SECTION, IDS_SOCKET_PORT, i, 0, file);
     char address[17] = {};
-    GetPrivateProfileString(P_GetStringFromDLLTable(kSocketSection), key(kSocketAddress, i).c_str(),
+    GetPrivateProfileString(P_GetStringFromDLLTable(IDS_SOCKET_SECTION), key(IDS_SOCKET_ADDRESS, i).c_str(),
                             "000.000.000.000", address, sizeof address, file.c_str());
     parse_address(address, config.ip_address);
-    config.timeout_ms = read_int(kSocketSection, kTimeout, i, 5000, file);
+    config.timeout_ms = read_int(IDS_SOCKET_SECTION, IDS_TIMEOUT, i, 5000, file);
     if (protocol) {
-        read_text(kSocketSection, kProtocol, i, "", protocol->name, sizeof protocol->name, file);
-        read_text(kSocketSection, kOptions, i, "", protocol->options, sizeof protocol->options, file);
+        read_text(IDS_SOCKET_SECTION, IDS_PROTOCOL, i, "", protocol->name, sizeof protocol->name, file);
+        read_text(IDS_SOCKET_SECTION, IDS_OPTIONS, i, "", protocol->options, sizeof protocol->options, file);
     }
 }
 
 }  // namespace
 
 namespace helm::portlink {
+
+bool write_on_off(int port, int on)
+{
+    if (!is_channel_port(port))
+        return false;
+    const int section = is_serial_port(port) ? IDS_SERIAL_SECTION : IDS_SOCKET_SECTION;
+    return write_int(section, IDS_ON_OFF, settings_index(port), on, settings_file_path());
+}
 
 bool read_all_sock_configs(sSOCK_CONFIG (&configs)[PORTLINK_SOCKETS], sPORT_PROTOCOL (&protocols)[PORTLINK_SOCKETS])
 {
@@ -219,22 +223,23 @@ int F_ReadPortConfig(sCOM_CONFIG* config, sPORT_PROTOCOL* protocol, int port)
     // A value no line takes would make the port fail its probe, and so
     // vanish until the file is mended by hand: it gives way to the default.
     auto checked = [&](int label, int fallback, bool (*valid)(int32_t, int32_t), int32_t other) {
-        const int value = read_int(kSerialSection, label, i, fallback, file);
+        const int value = read_int(IDS_SERIAL_SECTION, label, i, fallback, file);
         if (valid(value, other))
             return value;
         helm::kernel::trace("Portlink: COM%d: %s %d in %s is not valid; %d is used\n", port,
                             P_GetStringFromDLLTable(label), value, file.c_str(), fallback);
         return fallback;
     };
-    config->on_off = read_int(kSerialSection, kOnOff, i, 0, file);
-    config->baud = checked(kBaud, 9600, [](int32_t v, int32_t) { return is_line_rate(v); }, 0);
-    config->parity = checked(kParity, 0, [](int32_t v, int32_t) { return is_parity_code(v); }, 0);
-    config->data_bits = checked(kDataBits, 8, [](int32_t v, int32_t) { return is_data_bits(v); }, 0);
-    config->stop_bits = checked(kStopBits, 0, is_stop_code, config->data_bits);
-    config->trigger = static_cast<BYTE>(checked(kTrigger, 0, [](int32_t v, int32_t) { return v >= 0 && v <= 255; }, 0));
-    config->timeout_ms = read_int(kSerialSection, kTimeout, i, 5000, file);
-    read_text(kSerialSection, kProtocol, i, "NMEA0183", protocol->name, sizeof protocol->name, file);
-    read_text(kSerialSection, kOptions, i, "", protocol->options, sizeof protocol->options, file);
+    config->on_off = read_int(IDS_SERIAL_SECTION, IDS_ON_OFF, i, 0, file);
+    config->baud = checked(IDS_BAUD, 9600, [](int32_t v, int32_t) { return is_line_rate(v); }, 0);
+    config->parity = checked(IDS_PARITY, 0, [](int32_t v, int32_t) { return is_parity_code(v); }, 0);
+    config->data_bits = checked(IDS_DATA_BITS, 8, [](int32_t v, int32_t) { return is_data_bits(v); }, 0);
+    config->stop_bits = checked(IDS_STOP_BITS, 0, is_stop_code, config->data_bits);
+    config->trigger =
+        static_cast<BYTE>(checked(IDS_TRIGGER, 0, [](int32_t v, int32_t) { return v >= 0 && v <= 255; }, 0));
+    config->timeout_ms = read_int(IDS_SERIAL_SECTION, IDS_TIMEOUT, i, 5000, file);
+    read_text(IDS_SERIAL_SECTION, IDS_PROTOCOL, i, "NMEA0183", protocol->name, sizeof protocol->name, file);
+    read_text(IDS_SERIAL_SECTION, IDS_OPTIONS, i, "", protocol->options, sizeof protocol->options, file);
     return 1;
 }
 
@@ -244,15 +249,15 @@ int F_WritePortConfig(const sCOM_CONFIG* config, const sPORT_PROTOCOL* protocol,
         return 0;
     const std::string file = settings_file_path();
     const int i = port - 1;
-    bool ok = write_int(kSerialSection, kOnOff, i, config->on_off, file);
-    ok = write_int(kSerialSection, kBaud, i, config->baud, file) && ok;
-    ok = write_int(kSerialSection, kParity, i, config->parity, file) && ok;
-    ok = write_int(kSerialSection, kDataBits, i, config->data_bits, file) && ok;
-    ok = write_int(kSerialSection, kStopBits, i, config->stop_bits, file) && ok;
-    ok = write_int(kSerialSection, kTrigger, i, config->trigger, file) && ok;
-    ok = write_int(kSerialSection, kTimeout, i, config->timeout_ms, file) && ok;
-    ok = write_text(kSerialSection, kProtocol, i, protocol->name, sizeof protocol->name, file) && ok;
-    ok = write_text(kSerialSection, kOptions, i, protocol->options, sizeof protocol->options, file) && ok;
+    bool ok = write_int(IDS_SERIAL_SECTION, IDS_ON_OFF, i, config->on_off, file);
+    ok = write_int(IDS_SERIAL_SECTION, IDS_BAUD, i, config->baud, file) && ok;
+    ok = write_int(IDS_SERIAL_SECTION, IDS_PARITY, i, config->parity, file) && ok;
+    ok = write_int(IDS_SERIAL_SECTION, IDS_DATA_BITS, i, config->data_bits, file) && ok;
+    ok = write_int(IDS_SERIAL_SECTION, IDS_STOP_BITS, i, config->stop_bits, file) && ok;
+    ok = write_int(IDS_SERIAL_SECTION, IDS_TRIGGER, i, config->trigger, file) && ok;
+    ok = write_int(IDS_SERIAL_SECTION, IDS_TIMEOUT, i, config->timeout_ms, file) && ok;
+    ok = write_text(IDS_SERIAL_SECTION, IDS_PROTOCOL, i, protocol->name, sizeof protocol->name, file) && ok;
+    ok = write_text(IDS_SERIAL_SECTION, IDS_OPTIONS, i, protocol->options, sizeof protocol->options, file) && ok;
     return ok ? 1 : 0;
 }
 

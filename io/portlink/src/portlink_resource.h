@@ -16,25 +16,8 @@
 #define IDC_COM_TRIGGER 5034
 #define IDC_COM_TIMEOUT 5035
 
-// Labels of the settings file, also the serial dialog's labels.
-#define IDS_SERIAL_SECTION 1500
-#define IDS_ON_OFF 1501
-#define IDS_BAUD 1502
-#define IDS_PARITY 1503
-#define IDS_DATA_BITS 1504
-#define IDS_STOP_BITS 1505
-#define IDS_TRIGGER 1506
-#define IDS_PROTOCOL 1507
-#define IDS_OPTIONS 1508
-#define IDS_TIMEOUT 1509
-#define IDS_SOCKET_SECTION 1510
-#define IDS_SOCKET_TYPE 1511
-#define IDS_SOCKET_PORT 1512
-#define IDS_SOCKET_ADDRESS 1513
-#define IDS_SOCKET_MODE 1514
-
-#define IDS_SERVER_NAME 5001
-#define IDS_SERVER_NOT_STARTED 5005
+// The settings file's labels (also the serial dialog's), the server's name.
+#include "helm/portlink/string_ids.h"
 
 // The socket dialog: each text's id is its control's.
 #define IDD_SOCK_SETTINGS 7001
@@ -48,5 +31,5 @@
 #define IDC_SETTINGS_CANCEL 7009
 #define IDC_SOCK_ADDRESS_LABEL 7010
 #define IDC_SOCK_MODE_LABEL 7011
-#define IDC_SOCK_MODE_FIRST 7012  // the four modes, 7012 to 7015
+#define IDC_SOCK_MODE_FIRST IDS_SOCKET_MODE_FIRST  // the four modes, 7012 to 7015
 #define IDC_SOCK_ADDRESS 7020

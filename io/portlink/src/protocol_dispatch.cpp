@@ -163,57 +163,55 @@ bool nmea_framed(const FrameContext& frame)
 }
 
 // The decoder row for a sentence, or null when it is to stay raw text.
-const SentenceRule* sentence_decoder(const ParseTables& tables, const FrameContext& frame)
+const SentenceRule* sentence_decoder(const ParseTables& tables, const PortProtocol& protocol,
+                                     const FrameContext& frame)
 {
     const std::string_view text = frame_text(frame);
     const std::string_view id = sentence_id(text);
     if (id.empty())
         return nullptr;
-    for (const SentenceOptionWord& word : tables.option_words) {
-        const std::string_view where = word.place == WordPlace::options ? frame.options : frame.protocol;
-        if (id == word.id && contains(where, word.word))
+    for (size_t i = 0; i < tables.option_words.size(); ++i) {
+        if ((protocol.raw_sentences & (1u << i)) && id == tables.option_words[i].id)
             return nullptr;
     }
-    for (const SentenceRule& rule : tables.sentences) {
-        if (rule.id != id)
+    for (size_t i = 0; i < tables.sentences.size(); ++i) {
+        const SentenceRule& rule = tables.sentences[i];
+        if (rule.id != id || !(protocol.sentences & (uint64_t{1} << i)))
             continue;
         if (!rule.first_field.empty() && sentence_first_field(text) != rule.first_field)
-            continue;
-        if (!rule.name_word.empty() && !contains(frame.protocol, rule.name_word))
             continue;
         return rule.decoder ? &rule : nullptr;
     }
     return nullptr;
 }
 
-// A port's parse thread asks for the same name and options with every
-// frame, and trying every rule costs more than the rest of the raw text path;
-// each thread keeps its last answer for the built-in table, which never
-// changes.
-struct RuleMemo {
-    bool filled = false;
-    size_t protocol_length = 0;
-    size_t options_length = 0;
-    char protocol[PARSE_MAX_NAME];
-    char options[PARSE_MAX_NAME];
-    const ProtocolRule* rule = nullptr;
-};
-
-const ProtocolRule* find_rule(std::span<const ProtocolRule> rules, std::string_view protocol,
-                              std::string_view options)
+// The frame as its decoder sees it, with the protocol's name, options and
+// clock flag.
+FrameContext with_protocol(FrameContext frame, const PortProtocol& protocol)
 {
-    if (rules.data() != protocol_rules().data() || rules.size() != protocol_rules().size())
-        return match_protocol_rule(rules, protocol, options);
-    thread_local RuleMemo memo;
-    if (memo.filled && memo.protocol_length == protocol.size() && memo.options_length == options.size() &&
-        protocol.compare(0, protocol.size(), memo.protocol, memo.protocol_length) == 0 &&
-        options.compare(0, options.size(), memo.options, memo.options_length) == 0)
-        return memo.rule;
-    memo.rule = match_protocol_rule(rules, protocol, options);
-    memo.protocol_length = protocol.copy(memo.protocol, sizeof memo.protocol);
-    memo.options_length = options.copy(memo.options, sizeof memo.options);
-    memo.filled = memo.protocol_length == protocol.size() && memo.options_length == options.size();
-    return memo.rule;
+    frame.protocol = protocol.name;
+    frame.options = protocol.options;
+    frame.may_set_clock = protocol.may_set_clock;
+    return frame;
+}
+
+int nmea_switch(const ParseTables& tables, const PortProtocol& protocol, const FrameContext& frame,
+                const RingTarget& ring)
+{
+    if (!nmea_framed(frame))
+        return PARSE_MALFORMED;
+    if (const SentenceRule* rule = sentence_decoder(tables, protocol, frame))
+        return write_decoded(rule->decoder, rule->records, frame, ring);
+    return write_raw_text(frame, ring);
+}
+
+bool ring_ready(const FrameContext& frame, const RingTarget& ring)
+{
+    if (!ring_usable(ring))
+        return false;
+    *ring.count = 0;
+    *ring.bytes = 0;
+    return frame.frame || frame.length == 0;
 }
 
 FrameContext make_context(const char* frame, DWORD length, const char* protocol, const char* options,
@@ -233,15 +231,55 @@ FrameContext make_context(const char* frame, DWORD length, const char* protocol,
 
 }  // namespace
 
-const ProtocolRule* match_protocol_rule(std::span<const ProtocolRule> rules, std::string_view protocol,
-                                        std::string_view options)
+const ProtocolRow* match_protocol_row(std::span<const ProtocolRow> rows, std::string_view protocol,
+                                      std::string_view options)
 {
-    for (const ProtocolRule& rule : rules) {
-        const std::string_view where = rule.place == WordPlace::options ? options : protocol;
-        if (contains(where, rule.words[0]) || contains(where, rule.words[1]))
-            return &rule;
+    for (const ProtocolRow& row : rows) {
+        const std::string_view where = row.place == WordPlace::options ? options : protocol;
+        if (contains(where, row.words[0]) || contains(where, row.words[1]))
+            return &row;
     }
     return nullptr;
+}
+
+Framing framing_of(std::span<const ProtocolRow> rows, std::string_view protocol)
+{
+    const ProtocolRow* chosen = nullptr;
+    for (const ProtocolRow& row : rows) {
+        if (row.framing_rank <= 0 || row.place != WordPlace::protocol_name)
+            continue;
+        if ((contains(protocol, row.words[0]) || contains(protocol, row.words[1])) &&
+            (!chosen || row.framing_rank < chosen->framing_rank))
+            chosen = &row;
+    }
+    return chosen ? chosen->framing : Framing{};
+}
+
+PortProtocol resolve_protocol(const ParseTables& tables, std::string_view protocol, std::string_view options)
+{
+    PortProtocol resolved;
+    resolved.name.assign(protocol.substr(0, PARSE_MAX_NAME));
+    resolved.options.assign(options.substr(0, PARSE_MAX_NAME));
+    const std::string_view name = resolved.name, words = resolved.options;
+    resolved.row = match_protocol_row(tables.protocols, name, words);
+    resolved.framing = framing_of(tables.protocols, name);
+    for (size_t i = 0; i < tables.option_words.size() && i < 32; ++i) {
+        const SentenceOptionWord& word = tables.option_words[i];
+        if (contains(word.place == WordPlace::options ? words : name, word.word))
+            resolved.raw_sentences |= 1u << i;
+    }
+    for (size_t i = 0; i < tables.sentences.size() && i < 64; ++i) {
+        const std::string_view needed = tables.sentences[i].name_word;
+        if (needed.empty() || contains(name, needed))
+            resolved.sentences |= uint64_t{1} << i;
+    }
+    resolved.may_set_clock = !contains(words, "NOCLOCK");
+    return resolved;
+}
+
+PortProtocol resolve_protocol(std::string_view protocol, std::string_view options)
+{
+    return resolve_protocol(builtin_parse_tables(), protocol, options);
 }
 
 std::string_view sentence_id(std::string_view frame)
@@ -265,50 +303,47 @@ std::string_view sentence_first_field(std::string_view frame)
     return rest.substr(0, rest.find_first_of(",*\r\n"));
 }
 
+int parse_frame(const ParseTables& tables, const PortProtocol& protocol, FrameContext frame, const RingTarget& ring)
+{
+    if (!ring_ready(frame, ring))
+        return PARSE_BAD_ARGUMENT;
+    frame = with_protocol(frame, protocol);
+    const ProtocolRow* row = protocol.row;
+    if (row && row->action == RuleAction::nmea_switch)
+        return nmea_switch(tables, protocol, frame, ring);
+    if (row && row->action == RuleAction::decoder && row->decoder)
+        return write_decoded(row->decoder, row->records, frame, ring);
+    return write_raw_text(frame, ring);
+}
+
 int parse_in_memory(const ParseTables& tables, const FrameContext& frame, const RingTarget& ring)
 {
-    if (!ring_usable(ring))
-        return PARSE_BAD_ARGUMENT;
-    *ring.count = 0;
-    *ring.bytes = 0;
-    if (!frame.frame && frame.length > 0)
-        return PARSE_BAD_ARGUMENT;
-    const ProtocolRule* rule = find_rule(tables.protocols, frame.protocol, frame.options);
-    if (rule && rule->action == RuleAction::nmea_switch)
-        return parse_nmea_in_memory(tables, frame, ring);
-    if (rule && rule->action == RuleAction::decoder && rule->decoder)
-        return write_decoded(rule->decoder, rule->records, frame, ring);
-    return write_raw_text(frame, ring);
+    return parse_frame(tables, resolve_protocol(tables, frame.protocol, frame.options), frame, ring);
 }
 
 int parse_nmea_in_memory(const ParseTables& tables, const FrameContext& frame, const RingTarget& ring)
 {
-    if (!ring_usable(ring))
+    if (!ring_ready(frame, ring))
         return PARSE_BAD_ARGUMENT;
-    *ring.count = 0;
-    *ring.bytes = 0;
-    if (!frame.frame && frame.length > 0)
-        return PARSE_BAD_ARGUMENT;
-    if (!nmea_framed(frame))
-        return PARSE_MALFORMED;
-    if (const SentenceRule* rule = sentence_decoder(tables, frame))
-        return write_decoded(rule->decoder, rule->records, frame, ring);
-    return write_raw_text(frame, ring);
+    const PortProtocol protocol = resolve_protocol(tables, frame.protocol, frame.options);
+    return nmea_switch(tables, protocol, with_protocol(frame, protocol), ring);
 }
 
 int parse_into_buffer(const ParseTables& tables, const FrameContext& frame, sPARSED_DATA* data)
 {
     if (!data || (!frame.frame && frame.length > 0))
         return PARSE_BAD_ARGUMENT;
-    const ProtocolRule* rule = find_rule(tables.protocols, frame.protocol, frame.options);
-    if (!rule || rule->action == RuleAction::raw_text)
+    const PortProtocol protocol = resolve_protocol(tables, frame.protocol, frame.options);
+    const FrameContext context = with_protocol(frame, protocol);
+    const ProtocolRow* row = protocol.row;
+    if (!row || row->action == RuleAction::raw_text)
         return PARSE_MALFORMED;
-    if (rule->action == RuleAction::decoder)
-        return rule->decoder ? decode_into_slots(rule->decoder, rule->records, frame, *data) : PARSE_MALFORMED;
-    if (!nmea_framed(frame))
+    if (row->action == RuleAction::decoder)
+        return row->decoder ? decode_into_slots(row->decoder, row->records, context, *data) : PARSE_MALFORMED;
+    if (!nmea_framed(context))
         return PARSE_MALFORMED;
-    const SentenceRule* sentence = sentence_decoder(tables, frame);
-    return sentence ? decode_into_slots(sentence->decoder, sentence->records, frame, *data) : PARSE_MALFORMED;
+    const SentenceRule* sentence = sentence_decoder(tables, protocol, context);
+    return sentence ? decode_into_slots(sentence->decoder, sentence->records, context, *data) : PARSE_MALFORMED;
 }
 
 }  // namespace helm::portlink
@@ -319,21 +354,15 @@ void P_UpdateFrame(sPORT_PROTOCOL* protocol)
 {
     if (!protocol)
         return;
-    FramingRule framing{{}, 0, 1, '$', 0, 1, '\n', 0};
-    const std::string_view name(protocol->name, strnlen(protocol->name, sizeof protocol->name));
-    for (const FramingRule& rule : framing_rules()) {
-        if (contains(name, rule.word)) {
-            framing = rule;
-            break;
-        }
-    }
-    protocol->fixed_frame_length = framing.fixed_frame_length;
-    protocol->start_mode = framing.start_mode;
-    protocol->start_character = framing.start_character;
-    protocol->second_start_byte = framing.second_start_byte;
-    protocol->end_flag = framing.end_flag;
-    protocol->end_character = framing.end_character;
-    protocol->binary = framing.binary;
+    const Framing framing =
+        framing_of(protocol_rows(), std::string_view(protocol->name, strnlen(protocol->name, sizeof protocol->name)));
+    protocol->fixed_frame_length = framing.fixed_length;
+    protocol->start_mode = framing.start_count;
+    protocol->start_character = framing.start[0];
+    protocol->second_start_byte = framing.start[1];
+    protocol->end_flag = framing.ends ? 1 : 0;
+    protocol->end_character = framing.end;
+    protocol->binary = framing.binary ? 1 : 0;
 }
 
 int F_ParseStringInMemory(const char* frame, DWORD length, const char* protocol, const char* options,

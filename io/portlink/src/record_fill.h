@@ -11,7 +11,7 @@
 #include <type_traits>
 
 #include "helm/portlink/channel_memory.h"
-#include "sentence_fields.h"
+#include "helm/portlink/sentence_fields.h"
 
 namespace helm::portlink {
 

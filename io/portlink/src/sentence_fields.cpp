@@ -1,7 +1,8 @@
-#include "sentence_fields.h"
+#include "helm/portlink/sentence_fields.h"
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "helm/portlink/protocol_dispatch.h"
 
@@ -87,6 +88,23 @@ bool parse_angle(std::string_view text, std::string_view hemisphere, bool latitu
     return true;
 }
 
+// `text` read whole by from_chars, one leading "+" allowed; `out` is
+// written only on success.
+template <class T, class... Format>
+bool read_whole(std::string_view text, T* out, Format... format)
+{
+    if (!text.empty() && text[0] == '+')
+        text.remove_prefix(1);
+    if (text.empty() || text[0] == '+')
+        return false;
+    T result{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result, format...);
+    if (error != std::errc() || end != text.data() + text.size())
+        return false;
+    *out = result;
+    return true;
+}
+
 }  // namespace
 
 std::string_view trim(std::string_view text)
@@ -100,13 +118,8 @@ std::string_view trim(std::string_view text)
 
 bool parse_number(std::string_view text, double* value)
 {
-    if (!text.empty() && text[0] == '+')
-        text.remove_prefix(1);
-    if (text.empty() || text[0] == '+')
-        return false;
     double result = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result, std::chars_format::fixed);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(result))
+    if (!read_whole(text, &result, std::chars_format::fixed) || !std::isfinite(result))
         return false;
     *value = result;
     return true;
@@ -114,9 +127,12 @@ bool parse_number(std::string_view text, double* value)
 
 // One pass over the sentence: the checksum and the field boundaries
 // together.
-int SentenceFields::split(std::string_view frame)
+int SentenceFields::split(std::string_view frame, Checksum checksum)
 {
     m_count = 0;
+    m_address = {nullptr, 0};
+    if (checksum == Checksum::tested_before)
+        frame = frame.substr(0, frame.find_first_of("*\r\n"));
     while (!frame.empty() && (frame.back() == '\n' || frame.back() == '\r'))
         frame.remove_suffix(1);
     if (frame.empty() || frame[0] != '$')
@@ -126,6 +142,7 @@ int SentenceFields::split(std::string_view frame)
     unsigned sum = 0;
     const char* field = nullptr;  // start of the current field, null within the address
     size_t count = 0;
+    Span address{frame.data(), 0};
     for (; p != end && *p != '*'; ++p) {
         sum ^= static_cast<unsigned char>(*p);
         if (*p != ',')
@@ -134,6 +151,8 @@ int SentenceFields::split(std::string_view frame)
             if (count == kMaxFields)
                 return PARSE_MALFORMED;
             m_fields[count++] = {field, static_cast<size_t>(p - field)};
+        } else {
+            address.size = static_cast<size_t>(p - frame.data());
         }
         field = p + 1;
     }
@@ -141,6 +160,8 @@ int SentenceFields::split(std::string_view frame)
         if (count == kMaxFields)
             return PARSE_MALFORMED;
         m_fields[count++] = {field, static_cast<size_t>(p - field)};
+    } else {
+        address.size = static_cast<size_t>(p - frame.data());
     }
     if (p != end) {
         if (end - p != 3 || hex_digit(p[1]) < 0 || hex_digit(p[2]) < 0)
@@ -148,8 +169,99 @@ int SentenceFields::split(std::string_view frame)
         if (sum != static_cast<unsigned>(hex_digit(p[1]) * 16 + hex_digit(p[2])))
             return PARSE_BAD_CHECKSUM;
     }
+    m_address = address;
     m_count = count;
     return PARSE_OK;
+}
+
+std::string_view SentenceFields::rest(size_t first) const
+{
+    if (first >= m_count)
+        return {};
+    const Span& last = m_fields[m_count - 1];
+    return std::string_view(m_fields[first].data, static_cast<size_t>(last.data + last.size - m_fields[first].data));
+}
+
+uint8_t sentence_checksum(std::string_view text)
+{
+    unsigned sum = 0;
+    for (char c : text)
+        sum ^= static_cast<unsigned char>(c);
+    return static_cast<uint8_t>(sum);
+}
+
+bool parse_real(std::string_view text, double* value)
+{
+    if (!text.empty() && text[0] == '+')
+        text.remove_prefix(1);
+    if (text.empty() || text[0] == '+')
+        return false;
+    double result = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(result))
+        return false;
+    *value = result;
+    return true;
+}
+
+bool parse_real(std::string_view text, float* value)
+{
+    double number = 0;
+    if (!parse_real(text, &number) || std::fabs(number) > std::numeric_limits<float>::max())
+        return false;
+    *value = static_cast<float>(number);
+    return true;
+}
+
+bool parse_int(std::string_view text, int32_t* value)
+{
+    return read_whole(text, value);
+}
+
+bool parse_hex32(std::string_view text, uint32_t* value)
+{
+    if (text.empty() || text.size() > 8)
+        return false;
+    uint32_t result = 0;
+    for (char c : text) {
+        const int digit = hex_digit(c);
+        if (digit < 0)
+            return false;
+        result = result << 4 | static_cast<uint32_t>(digit);
+    }
+    *value = result;
+    return true;
+}
+
+bool parse_address(std::string_view text, uint8_t value[4])
+{
+    uint8_t bytes[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const size_t dot = text.find('.');
+        const std::string_view part = i < 3 ? text.substr(0, dot) : text;
+        if ((i < 3 && dot == std::string_view::npos) || part.empty() || part.size() > 3 || !all_digits(part))
+            return false;
+        int byte = 0;
+        for (char c : part)
+            byte = byte * 10 + (c - '0');
+        if (byte > 255)
+            return false;
+        bytes[i] = static_cast<uint8_t>(byte);
+        if (i < 3)
+            text.remove_prefix(dot + 1);
+    }
+    for (int i = 0; i < 4; ++i)
+        value[i] = bytes[i];
+    return true;
+}
+
+void copy_text(std::string_view text, char* out, size_t size)
+{
+    if (out == nullptr || size == 0)
+        return;
+    const size_t n = text.size() < size - 1 ? text.size() : size - 1;
+    text.copy(out, n);
+    out[n] = '\0';
 }
 
 int scan_fields(const SentenceFields& fields, size_t first, std::string_view format, Field* out, size_t out_size)

@@ -9,10 +9,14 @@
 
 #include "helm/portlink/channel_block.h"
 #include "helm/portlink/port_settings.h"
+#include "helm/portlink/string_ids.h"
+#include "decoders.h"
+#include "table_text.h"
 
 using helm::portlink::is_channel_port;
 using helm::portlink::is_serial_port;
 using helm::portlink::is_socket_port;
+using helm::portlink::socket_of_port;
 
 namespace {
 
@@ -101,7 +105,7 @@ int F_GetPortOnOff(int port)
     }
     if (is_socket_port(port)) {
         sSOCK_CONFIG config{};
-        return F_ReadWriteSockConfig(&config, &protocol, port - 32, 0) && config.on_off == 1 ? 1 : 0;
+        return F_ReadWriteSockConfig(&config, &protocol, socket_of_port(port), 0) && config.on_off == 1 ? 1 : 0;
     }
     return 0;
 }
@@ -137,7 +141,7 @@ int F_IsPortDispo(int port)
     if (is_serial_port(port))
         std::snprintf(name, sizeof name, "%s%d", MMF_SERIAL_RAW_MUTEX_NAME, port);
     else
-        std::snprintf(name, sizeof name, "%s%d%s", MMF_SOCKET_RAW_NAME, port - 32, MMF_SOCKET_MUTEX_SUFFIX);
+        std::snprintf(name, sizeof name, "%s%d%s", MMF_SOCKET_RAW_NAME, socket_of_port(port), MMF_SOCKET_MUTEX_SUFFIX);
     HANDLE mutex = OpenMutex(MUTEX_ALL_ACCESS, FALSE, name);
     if (!mutex)
         return 0;
@@ -230,7 +234,7 @@ int F_RunServerWithCmdLine(const char* arguments, int show)
     std::string path(self, length);
     const size_t slash = path.find_last_of("/\\");
     path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-           P_GetStringFromDLLTable(5001) + ".exe";
+           P_GetStringFromDLLTable(IDS_SERVER_NAME) + ".exe";
     if (_access(path.c_str(), 0) != 0)
         return 1;
     std::string command = "\"" + path + "\" " + (arguments ? arguments : "");
@@ -241,8 +245,10 @@ int F_RunServerWithCmdLine(const char* arguments, int show)
     PROCESS_INFORMATION process{};
     if (!CreateProcess(nullptr, command.data(), nullptr, nullptr, FALSE,
                        CREATE_NEW_PROCESS_GROUP | HIGH_PRIORITY_CLASS, nullptr, nullptr, &startup, &process)) {
-        char text[512];
-        std::snprintf(text, sizeof text, P_GetStringFromDLLTable(5005), P_GetStringFromDLLTable(5001));
+        // In the operator's language, as Portlink's other texts are.
+        CString text;
+        text.Format(helm::portlink::table_text(IDS_SERVER_NOT_STARTED),
+                    static_cast<const char*>(helm::portlink::table_text(IDS_SERVER_NAME)));
         MessageBox(nullptr, text, nullptr, MB_OK | MB_ICONQUESTION);
         return 0;
     }
@@ -254,6 +260,21 @@ int F_RunServerWithCmdLine(const char* arguments, int show)
 
 int F_RunServer(int show) { return F_RunServerWithCmdLine("/remote", show); }
 int F_RunServerInSleepMode(int show) { return F_RunServerWithCmdLine("/remote/sleep", show); }
+
+}  // extern "C"
+
+namespace helm::portlink {
+
+void notify_clock_synchronised()
+{
+    if (g_synchro_mode)
+        if (const HWND server = server_window())
+            PostMessage(server, channel_messages().notify_synchro, 0, 0);
+}
+
+}  // namespace helm::portlink
+
+extern "C" {
 
 int F_setServerSynchroMode(BYTE flag)
 {

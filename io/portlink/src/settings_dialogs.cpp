@@ -6,32 +6,31 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "helm/portlink/port_settings.h"
+#include "helm/toolkit/CLanguageTools.h"
+#include "helm/toolkit/CStaticColor.h"
 #include "portlink_resource.h"
+#include "table_text.h"
 
 namespace {
 
-// Gives each control the text whose string id is the control's id; a text
-// beginning with "//" leaves the control as it is.
-void translate_controls(HWND dialog)
-{
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        const char* text = P_GetStringFromDLLTable(GetDlgCtrlID(child));
-        if (*text && std::strncmp(text, "//", 2) != 0)
-            SetWindowText(child, text);
-    }
-}
+using helm::portlink::table_text;
 
-// Formats a string of the table with one number.
+// A text of Portlink's table in the chosen language, formatted with one
+// number.
 CString table_text(int id, int value)
 {
     CString text;
-    text.Format(P_GetStringFromDLLTable(id), value);
+    text.Format(table_text(id), value);
     return text;
 }
 
-// A dialog whose OK and Cancel buttons carry the ids of their texts.
+// A dialog whose controls take the texts of their ids in the chosen
+// language, whose labels are coloured statics, and whose OK and Cancel
+// buttons carry the ids of their texts.
 class CSettingsDlg : public CDialog {
 public:
     using CDialog::CDialog;
@@ -39,12 +38,24 @@ public:
 protected:
     BOOL OnInitDialog() override
     {
-        translate_controls(m_hWnd);
+        CLanguageTools::F_ProcessWindow(this);
+        for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            char name[16] = {};
+            ::GetClassName(child, name, sizeof name);
+            if (std::strcmp(name, "Static") != 0)
+                continue;
+            auto label = std::make_unique<CStaticColor>();
+            if (label->SubclassWindow(child))
+                m_labels.push_back(std::move(label));
+        }
         return CDialog::OnInitDialog();
     }
     void OnOkButton() { OnOK(); }
     void OnCancelButton() { OnCancel(); }
     DECLARE_MESSAGE_MAP()
+
+private:
+    std::vector<std::unique_ptr<CStaticColor>> m_labels;
 };
 
 BEGIN_MESSAGE_MAP(CSettingsDlg, CDialog)
@@ -135,7 +146,7 @@ private:
     static void add_texts(CComboBox& box, int firstText, int last, int32_t current)
     {
         for (int value = 0; value <= last; ++value)
-            box.SetItemData(box.AddString(P_GetStringFromDLLTable(firstText + value)), static_cast<DWORD_PTR>(value));
+            box.SetItemData(box.AddString(table_text(firstText + value)), static_cast<DWORD_PTR>(value));
         select_data(box, current);
     }
     static void select_data(CComboBox& box, int32_t value)
@@ -169,6 +180,7 @@ protected:
     BOOL OnInitDialog() override
     {
         CSettingsDlg::OnInitDialog();
+        SetWindowText(table_text(IDD_SOCK_SETTINGS));
         SetDlgItemText(IDC_SOCK_LABEL, table_text(IDC_SOCK_LABEL, m_socket));
         const BYTE* a = m_config.ip_address;
         SendDlgItemMessage(IDC_SOCK_ADDRESS, IPM_SETADDRESS, 0, MAKEIPADDRESS(a[0], a[1], a[2], a[3]));
@@ -235,6 +247,11 @@ int F_SockDialog(HWND parent, int socket, sSOCK_CONFIG* config)
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (!config || socket < 1 || socket > PORTLINK_SOCKETS)
         return 0;
+    // A zero-filled record asks for the server's own settings of the
+    // socket: they are read from its file (and a change goes back there).
+    static const sSOCK_CONFIG zero{};
+    if (std::memcmp(config, &zero, sizeof zero) == 0)
+        F_ReadSockConfig(config, nullptr, socket);
     CSockSettingsDlg dialog(parent_object(parent), socket, *config);
     if (!confirmed_change(dialog, config))
         return 0;

@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include "helm/portlink/port_settings.h"
+#include "helm/toolkit/CStringLang.h"
+#include "table_text.h"
 
 extern "C" const char* P_GetStringFromDLLTable(int id)
 {
@@ -25,4 +27,11 @@ extern "C" const char* P_GetStringFromDLLTable(int id)
         entry->second.assign(buffer, length > 0 ? static_cast<size_t>(length) : 0);
     }
     return entry->second.c_str();
+}
+
+CString helm::portlink::table_text(int id)
+{
+    CStringLang text;
+    text.LoadString(helm_this_module(), static_cast<UINT>(id));
+    return text;
 }

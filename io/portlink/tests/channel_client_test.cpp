@@ -231,6 +231,50 @@ TEST_F(ChannelClientTest, ReadRawTextChecksTheRecord)
     EXPECT_EQ(read_raw_text(m_client, 1438, out, sizeof out), -1);
 }
 
+// Each announced record carries the stamp its message brings as extra
+// information; once the ring has come round over it, a reader holding
+// the old message is told so rather than given the new record's text.
+TEST_F(ChannelClientTest, AnAnnouncedRecordIsReadOnlyWhileItIsThere)
+{
+    ASSERT_EQ(F_ConnectThreadToMMF(&m_client, GetCurrentThreadId(), 0), 1);
+    auto write_text = [&](const char* text) {
+        sRAW_TEXT_RECORD head{};
+        head.magic = PARSED_RECORD_MAGIC;
+        head.kind = REC_RAW_TEXT;
+        head.length = 64;
+        head.text_length = static_cast<WORD>(std::strlen(text));
+        std::memcpy(m_parsed.record_area(), &head, sizeof head);
+        std::memcpy(m_parsed.record_area() + 30, text, head.text_length);
+        const DWORD offsets[] = {0};
+        announce_parsed_records(m_parsed, offsets, 1);
+    };
+    auto take = [&](LPARAM* stamp) {
+        MSG msg{};
+        EXPECT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message, channel_messages().new_parsed_data);
+        EXPECT_EQ(msg.lParam, 1438);
+        *stamp = GetMessageExtraInfo();
+    };
+    LPARAM first = 0, second = 0;
+    write_text("$PKVTR,1*00");
+    take(&first);
+    EXPECT_NE(first, 0);
+    char out[64];
+    EXPECT_EQ(read_raw_text(m_client, 1438, out, sizeof out, first), 11);
+    EXPECT_STREQ(out, "$PKVTR,1*00");
+    EXPECT_TRUE(parsed_record_current(m_client, 1438, first));
+
+    write_text("$PKVTR,2*00");
+    take(&second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(read_raw_text(m_client, 1438, out, sizeof out, first), record_overwritten);
+    EXPECT_FALSE(parsed_record_current(m_client, 1438, first));
+    EXPECT_EQ(read_raw_text(m_client, 1438, out, sizeof out, second), 11);
+    EXPECT_STREQ(out, "$PKVTR,2*00");
+    EXPECT_EQ(read_raw_text(m_client, 1438, out, sizeof out), 11) << "unchecked without a stamp";
+    F_DisconnectThreadToMMF(&m_client, GetCurrentThreadId());
+}
+
 TEST(ChannelClient, OpenFailsWithoutTheServersBlocks)
 {
     sMMF_CLIENT client;

@@ -22,7 +22,7 @@ T load(const BYTE* at)
     return value;
 }
 
-const char* rule_word(const ProtocolRule* rule) { return rule ? rule->words[0].data() : "(none)"; }
+const char* rule_word(const ProtocolRow* rule) { return rule ? rule->words[0].data() : "(none)"; }
 
 TEST(ProtocolRules, FirstRuleInTestOrderDecides)
 {
@@ -52,29 +52,38 @@ TEST(ProtocolRules, FirstRuleInTestOrderDecides)
         {"Seatex TSS(Tss1)", "", "Seatex"},
         {"REF_STATION KERRO", "", "REF_STATION"},
         {"nmea0183", "", "(none)"},  // words are case-sensitive
-        {"ENERTEST", "", "(none)"},
-        {"RAP", "", "(none)"},
+        {"ENERTEST", "", "ENERTEST"},  // rows that only frame: their frames stay raw text
+        {"RAP", "", "RAP"},
+        {"NMEA", "", "NMEA"},
         {"", "", "(none)"},
     };
     for (const Row& row : table)
-        EXPECT_STREQ(rule_word(match_protocol_rule(protocol_rules(), row.name, row.options)), row.rule)
+        EXPECT_STREQ(rule_word(match_protocol_row(protocol_rows(), row.name, row.options)), row.rule)
             << row.name << " / " << row.options;
+
+    // A row that only frames must not keep a later row from decoding.
+    bool only_framing_seen = false;
+    for (const ProtocolRow& row : protocol_rows()) {
+        const bool only_frames = row.action == RuleAction::raw_text && row.framing_rank > 0;
+        EXPECT_FALSE(only_framing_seen && !only_frames) << row.words[0] << " comes after a row that only frames";
+        only_framing_seen = only_framing_seen || only_frames;
+    }
 }
 
 TEST(ProtocolRules, EveryRuleWordReachesItsOwnRow)
 {
     std::vector<std::string> words;
-    for (const ProtocolRule& rule : protocol_rules()) {
+    for (const ProtocolRow& rule : protocol_rows()) {
         for (std::string_view word : rule.words) {
             if (word.empty())
                 continue;
             const bool in_options = rule.place == WordPlace::options;
-            EXPECT_EQ(match_protocol_rule(protocol_rules(), in_options ? "" : word, in_options ? word : ""), &rule)
+            EXPECT_EQ(match_protocol_row(protocol_rows(), in_options ? "" : word, in_options ? word : ""), &rule)
                 << word;
             words.emplace_back(word);
         }
     }
-    EXPECT_EQ(words.size(), 30u);  // 29 rules, one of them with two words
+    EXPECT_EQ(words.size(), 33u);  // 29 rules and 3 framing words, one rule with two words
 }
 
 TEST(ProtocolRules, RowsThatWriteRecordsNameTheirKinds)
@@ -92,7 +101,7 @@ TEST(ProtocolRules, RowsThatWriteRecordsNameTheirKinds)
         {"TSS(Simrad)", {REC_ATTITUDE}},  {"MS1000", {REC_MS1000}},
     };
     for (const Row& row : table) {
-        const ProtocolRule* rule = match_protocol_rule(protocol_rules(), row.name, "");
+        const ProtocolRow* rule = match_protocol_row(protocol_rows(), row.name, "");
         ASSERT_NE(rule, nullptr) << row.name;
         EXPECT_EQ(rule->action, RuleAction::decoder) << row.name;
         std::vector<int> kinds(rule->records.kinds, rule->records.kinds + rule->records.count);
@@ -176,6 +185,51 @@ protected:
     int m_count = 0;
     int m_bytes = 0;
 };
+
+// The server resolves a port's protocol once and parses every frame with
+// it: the records are those of the exported call, which resolves each time.
+TEST_F(RingTest, AResolvedProtocolParsesAsTheNameAndOptionsDo)
+{
+    struct Case {
+        const char* frame;
+        const char* protocol;
+        const char* options;
+    } cases[] = {
+        {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n", "NMEA0183", ""},
+        {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n", "NMEA0183", "NOGGA"},
+        {"$HEHDT,123.4,T*2B\r\n", "TALVOR Standard", ""},
+        {"$HEHDT,123.4,T*2B\r\n", "NMEA0183 NOHDT", ""},
+        {"$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n", "SB_NMEA", "NOCLOCK"},
+        {"$PVRNK,ATITUD,1.5,-2.25,180.0*00\r\n", "QUILLO Standard", ""},
+        {"12.5\r\n", "TRITECH", ""},
+        {"12.5\r\n", "TRITECH", "NOPARSING"},
+        {"DA 12.5m\r\n", "Knudsen_Deso20", ""},
+        {"!XYZ\r\n", "ENERTEST", ""},
+        {"anything\r\n", "nothing known", ""},
+    };
+    std::vector<BYTE> other(MMF_RECORD_AREA_SIZE, kMarker);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.protocol) + " / " + c.options + " / " + c.frame);
+        std::fill(m_ring.begin(), m_ring.end(), kMarker);
+        const int expected = parse(c.frame, c.protocol, c.options, 100);
+        const PortProtocol resolved = resolve_protocol(c.protocol, c.options);
+        std::fill(other.begin(), other.end(), kMarker);
+        DWORD offsets[PARSE_MAX_RECORDS] = {100};
+        int count = -1, bytes = -1;
+        FrameContext frame;
+        frame.frame = c.frame;
+        frame.length = static_cast<uint32_t>(std::strlen(c.frame));
+        frame.time_stamp = 4242;
+        EXPECT_EQ(parse_frame(builtin_parse_tables(), resolved, frame,
+                              {other.data(), MMF_RECORD_AREA_SIZE, offsets, &count, &bytes}),
+                  expected);
+        EXPECT_EQ(count, m_count);
+        EXPECT_EQ(bytes, m_bytes);
+        for (int i = 0; i < count && i < m_count; ++i)
+            EXPECT_EQ(offsets[i], m_offsets[i]) << i;
+        EXPECT_EQ(other, m_ring);
+    }
+}
 
 TEST_F(RingTest, RawTextRecordLayout)
 {
@@ -355,7 +409,7 @@ TEST(SentenceId, TalkerAndProprietaryAddresses)
 TEST(BufferVariant, NoDecoderMeansNothingToFill)
 {
     sPARSED_DATA data{};
-    for (const ProtocolRule& rule : protocol_rules()) {
+    for (const ProtocolRow& rule : protocol_rows()) {
         if (rule.action == RuleAction::decoder)
             continue;
         const std::string name(rule.words[0]);
@@ -393,10 +447,10 @@ int test_decoder(const FrameContext& frame, BYTE* const* records)
 class DecoderTablesTest : public RingTest {
 protected:
     DecoderTablesTest()
-        : m_rules(protocol_rules().begin(), protocol_rules().end())
+        : m_rules(protocol_rows().begin(), protocol_rows().end())
     {
         g_log = {};
-        for (ProtocolRule& rule : m_rules) {
+        for (ProtocolRow& rule : m_rules) {
             if (rule.action == RuleAction::decoder)
                 rule.decoder = test_decoder;
         }
@@ -423,7 +477,7 @@ protected:
         return k;
     }
 
-    std::vector<ProtocolRule> m_rules;
+    std::vector<ProtocolRow> m_rules;
     std::vector<SentenceRule> m_sentences{
         {"GGA", "", "", test_decoder, {1, {REC_POSITION}}},
         {"HDT", "", "TALVOR Standard", test_decoder, {1, {REC_ATTITUDE}}},

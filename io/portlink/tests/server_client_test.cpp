@@ -16,6 +16,7 @@
 #include "helm/portlink/server_client.h"
 #include "helm/kernel/process.h"
 #include "helm/test/support.h"
+#include "helm/toolkit/testing/profiles.h"
 #include "helm/user/common_dialogs.h"
 
 using namespace helm::portlink;
@@ -338,7 +339,7 @@ TEST_F(ServerClient, SerialComForwardsRecordsAndTransmits)
 
 // With no server window, the server is started beside this program with
 // the caller's arguments after the quoted path; a start that fails is told
-// to the operator.
+// to the operator in the language of the toolkit's choice.
 TEST(ServerStart, CommandLineAndFailure)
 {
     ASSERT_EQ(FindWindow(PORTSERVER_WINDOW_CLASS, nullptr), nullptr);
@@ -353,25 +354,32 @@ TEST(ServerStart, CommandLineAndFailure)
         boxes.push_back(question);
         return IDOK;
     });
+    helm::toolkit::testing::LanguageChoice language;
 
     char self[MAX_PATH];
     const std::string program(self, GetModuleFileName(nullptr, self, sizeof self));
     const std::string server = program.substr(0, program.find_last_of('/') + 1) + "Portserver.exe";
     EXPECT_EQ(F_RunServerInSleepMode(1), 1);
     refuse = ERROR_ACCESS_DENIED;
+    language.set(1);
+    EXPECT_EQ(F_RunServer(0), 0);
+    language.set(0);
     EXPECT_EQ(F_RunServer(0), 0);
     helm::kernel::set_process_starter({});
     helm::user::set_message_box_answer({});
 
-    ASSERT_EQ(starts.size(), 2u);
+    ASSERT_EQ(starts.size(), 3u);
     EXPECT_EQ(starts[0].command_line, "\"" + server + "\" /remote/sleep");
     EXPECT_EQ(starts[0].creation_flags, static_cast<DWORD>(CREATE_NEW_PROCESS_GROUP | HIGH_PRIORITY_CLASS));
     EXPECT_EQ(starts[0].show_state, SW_SHOWNORMAL);
     EXPECT_EQ(starts[1].command_line, "\"" + server + "\" /remote");
     EXPECT_EQ(starts[1].show_state, SW_SHOWMINIMIZED);
-    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "Unable to  load the server  Portserver.");
     EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONQUESTION));
+    EXPECT_EQ(boxes[1].text, "Impossible de  charger le serveur  Portserver.");
+    // The path is the program's name, in whatever language.
+    EXPECT_EQ(starts[2].command_line, starts[1].command_line);
 }
 
 TEST(PortNumbers, ValidIndexes)

@@ -21,6 +21,8 @@
 #include "helm/user/snapshot.h"
 #include "helm/user/testing/driver.h"
 #include "portlink_resource.h"
+#include "helm/toolkit/CStaticColor.h"
+#include "helm/toolkit/testing/profiles.h"
 
 namespace driver = helm::user::testing;
 
@@ -139,6 +141,25 @@ TEST_F(SockDialog, ChangesGoToTheRecordAndTheFile)
     EXPECT_EQ(std::memcmp(&stored, &expected, sizeof stored), 0);
 }
 
+TEST_F(SockDialog, AZeroFilledRecordEditsTheServersOwnSettings)
+{
+    sSOCK_CONFIG stored{1, 3, 4001, {10, 1, 2, 3}, 2500, SOCK_MODE_UDP_PEER};
+    ASSERT_EQ(F_WriteSockConfig(&stored, nullptr, 4), 1);
+    sSOCK_CONFIG config{};
+    driver::when_dialog_shown("Socket Settings", [](HWND dialog) {
+        EXPECT_EQ(driver::item_text(dialog, IDC_SOCK_ADDRESS), "10.1.2.3");
+        EXPECT_EQ(driver::item_text(dialog, IDC_SOCK_PORT), "4001");
+        retype(dialog, IDC_SOCK_PORT, "4002");
+        driver::press_enter();
+    });
+    EXPECT_EQ(F_SockDialog(nullptr, 4, &config), 1);
+    stored.ip_port = 4002;
+    sSOCK_CONFIG read{};
+    ASSERT_EQ(F_ReadSockConfig(&read, nullptr, 4), 1);
+    EXPECT_EQ(std::memcmp(&read, &stored, sizeof read), 0);
+    EXPECT_EQ(std::memcmp(&config, &stored, sizeof config), 0);
+}
+
 TEST_F(SockDialog, EscapeOrPortOutOfRangeChangesNothing)
 {
     const sSOCK_CONFIG start{0, 0, 8110, {127, 0, 0, 1}, 5000, SOCK_MODE_TCP_SERVER};
@@ -161,6 +182,62 @@ TEST_F(SockDialog, EscapeOrPortOutOfRangeChangesNothing)
     EXPECT_EQ(std::memcmp(&config, &start, sizeof config), 0);
     EXPECT_EQ(F_SockDialog(nullptr, 6, &config), 0);
     EXPECT_NE(access(m_dir.file("Portserver.ini").c_str(), F_OK), 0);  // nothing written
+}
+
+// Both dialogs take their texts in the toolkit's language choice (the
+// settings file's labels stay as the file has them) and their labels are
+// coloured statics.
+TEST_F(SockDialog, TextsFollowTheLanguageChoice)
+{
+    helm::toolkit::testing::LanguageChoice language;
+    auto coloured = [](HWND dialog, int id) {
+        return dynamic_cast<CStaticColor*>(CWnd::FromHandlePermanent(GetDlgItem(dialog, id))) != nullptr;
+    };
+    const struct {
+        int language;
+        const char* com_title;
+        const char* parity;
+        const char* cancel;
+        const char* sock_title;
+        const char* port_label;
+        const char* first_mode;
+    } cases[] = {
+        {0, "Param\xE8tres du COM 3", "Aucune", "Annuler", "Param\xE8tres du socket", "Num\xE9ro de port", "Serveur TCP"},
+        {1, "Settings for COM 3", "None", "Cancel", "Socket Settings", "Port Number", "TCP Server"},
+    };
+    for (const auto& c : cases) {
+        language.set(c.language);
+        sCOM_CONFIG com{1, 0, 9600, 0, 0, 8, 0, 5000};
+        bool shown = false;
+        driver::when_dialog_shown(c.com_title, [&](HWND dialog) {
+            shown = true;
+            EXPECT_EQ(driver::item_text(dialog, IDC_COM_PARITY), c.parity);
+            EXPECT_EQ(driver::item_text(dialog, IDC_SETTINGS_CANCEL), c.cancel);
+            EXPECT_EQ(driver::item_text(dialog, IDS_BAUD), "BaudRate");
+            EXPECT_EQ(driver::item_text(dialog, IDS_COM_PORT_LABEL), "COM n\xB0" "03");
+            EXPECT_TRUE(coloured(dialog, IDS_BAUD));
+            EXPECT_TRUE(coloured(dialog, IDS_COM_PORT_LABEL));
+            driver::press_escape();
+        });
+        EXPECT_EQ(F_ComDialog(nullptr, 3, &com), 0);
+        EXPECT_TRUE(shown) << c.com_title;
+
+        sSOCK_CONFIG sock{0, 0, 8110, {127, 0, 0, 1}, 5000, SOCK_MODE_TCP_SERVER};
+        shown = false;
+        driver::when_dialog_shown(c.sock_title, [&](HWND dialog) {
+            shown = true;
+            EXPECT_EQ(driver::item_text(dialog, IDC_SOCK_PORT_LABEL), c.port_label);
+            EXPECT_EQ(driver::item_text(dialog, IDC_SOCK_MODE_FIRST), c.first_mode);
+            EXPECT_EQ(driver::item_text(dialog, IDC_SOCK_PORT), "8110");
+            EXPECT_TRUE(coloured(dialog, IDC_SOCK_PORT_LABEL));
+            EXPECT_FALSE(coloured(dialog, IDC_SOCK_PORT));
+            if (c.language == 0)
+                helm::gdi::testing::keep_png(*helm::user::snapshot_window(dialog), "socket_settings_dialog_fr");
+            driver::press_escape();
+        });
+        EXPECT_EQ(F_SockDialog(nullptr, 1, &sock), 0);
+        EXPECT_TRUE(shown) << c.sock_title;
+    }
 }
 
 }  // namespace

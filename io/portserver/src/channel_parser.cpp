@@ -1,14 +1,16 @@
 #include "channel_parser.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace helm::portserver {
 
 void copy_text_field(char* field, size_t size, const char* text)
 {
     const size_t length = text ? strnlen(text, size - 1) : 0;
-    if (length)
+    if (length && text != field)
         std::memcpy(field, text, length);
     std::memset(field + length, 0, size - length);
 }
@@ -17,9 +19,8 @@ namespace {
 
 DWORD tick_of(double timeMs)
 {
-    // The raw ring lies in shared memory that any client may write: a time
-    // that is not a number, or beyond what a double holds exactly, counts
-    // as 0. The tick is 32 bits and wraps, as the Timestamper's does.
+    // A time that is not a number, or beyond what a double holds exactly,
+    // counts as 0. The tick is 32 bits and wraps, as the Timestamper's does.
     constexpr double kExact = 9007199254740992.0;  // 2^53
     if (!std::isfinite(timeMs) || timeMs <= -kExact || timeMs >= kExact)
         return 0;
@@ -28,64 +29,82 @@ DWORD tick_of(double timeMs)
 
 }  // namespace
 
-ChannelParser::ChannelParser(int port, std::FILE* log, PortDump& dump, portlink::ChannelBlock& raw,
-                             portlink::ChannelBlock& parsed, std::mutex& settingsMutex, const sPORT_PROTOCOL& protocol)
-    : m_port(port),
-      m_log(log),
-      m_dump(dump),
-      m_raw(raw),
-      m_parsed(parsed),
-      m_settings_mutex(settingsMutex),
-      m_protocol(protocol)
+ChannelParser::ChannelParser(int port, std::FILE* log, PortDump& dump, portlink::ChannelBlock& parsed)
+    : m_port(port), m_log(log), m_dump(dump), m_parsed(parsed)
 {
+    m_cutter.set_framing(m_protocol.framing);
 }
 
-void ChannelParser::on_raw_record(DWORD offset)
+void ChannelParser::restart()
 {
-    if (!m_raw.valid() || !m_parsed.valid() || offset > MMF_RECORD_AREA_SIZE - RAW_RECORD_HEAD_SIZE)
+    m_cutter.reset();
+    m_parsed_next = 0;
+    m_context = {};
+}
+
+void ChannelParser::set_protocol(const sPORT_PROTOCOL& protocol)
+{
+    m_protocol = portlink::resolve_protocol(
+        std::string_view(protocol.name, strnlen(protocol.name, sizeof protocol.name)),
+        std::string_view(protocol.options, strnlen(protocol.options, sizeof protocol.options)));
+    m_cutter.set_framing(m_protocol.framing);
+}
+
+void ChannelParser::on_block(const BYTE* bytes, uint32_t length, double timeMs, const SYSTEMTIME& localTime)
+{
+    if (!m_parsed.valid())
         return;
-    sRAW_RECORD head;
-    const BYTE* record = m_raw.record_area() + offset;
-    std::memcpy(&head, record, sizeof head);
-    if (head.length > MMF_RECORD_AREA_SIZE - RAW_RECORD_HEAD_SIZE - offset)
-        return;
-    if (m_reset.exchange(false)) {
-        m_cutter.reset();
-        m_parsed_next = 0;
-        m_context = {};
-    }
-    if (m_framing_changed.exchange(false)) {
-        std::lock_guard lock(m_settings_mutex);
-        m_cutter.set_framing(m_protocol);
-    }
-    m_cutter.feed(record + RAW_RECORD_HEAD_SIZE, head.length, head.time_stamp_ms, head.local_time, m_ms_per_character,
-                  [this](const char* frame, uint32_t length, double timeMs, const SYSTEMTIME&) {
-                      parse_frame(frame, length, timeMs);
+    m_cutter.feed(bytes, length, timeMs, localTime, m_ms_per_character,
+                  [this](const char* frame, uint32_t frameLength, double frameTime, const SYSTEMTIME&) {
+                      parse_frame(frame, frameLength, frameTime);
                   });
 }
 
 void ChannelParser::parse_frame(const char* frame, uint32_t length, double timeMs)
 {
-    char name[MMF_PROTOCOL_NAME_SIZE], options[sizeof m_protocol.options];
-    {
-        std::lock_guard lock(m_settings_mutex);
-        std::memcpy(name, m_protocol.name, sizeof name);
-        std::memcpy(options, m_protocol.options, sizeof options);
-    }
-    name[sizeof name - 1] = '\0';
-    options[sizeof options - 1] = '\0';
     const DWORD stamp = tick_of(timeMs);
     if (m_log)
         std::fprintf(m_log, "P=%d,T=%d,%.*s\r\n", m_port, static_cast<int>(stamp), static_cast<int>(length), frame);
     DWORD offsets[PARSE_MAX_RECORDS] = {m_parsed_next};
     int count = 0, bytes = 0;
-    if (F_ParseStringInMemory(frame, length, name, options, stamp, m_parsed.record_area(), offsets, &count,
-                              MMF_RECORD_AREA_SIZE, &bytes, &m_context, nullptr) < 0 ||
-        count <= 0)
+    portlink::FrameContext context;
+    context.frame = frame;
+    context.length = length;
+    context.time_stamp = stamp;
+    context.port_context = &m_context;
+    // The parse writes only into the scratch ring: a frame that fails to
+    // parse leaves the ring as it was.
+    if (portlink::parse_frame(portlink::builtin_parse_tables(), m_protocol, context,
+                              {m_scratch.get(), MMF_RECORD_AREA_SIZE, offsets, &count, &bytes}) < 0 ||
+        count <= 0 || count > PARSE_MAX_RECORDS || bytes <= 0 || offsets[0] >= MMF_RECORD_AREA_SIZE ||
+        static_cast<DWORD>(bytes) > MMF_RECORD_AREA_SIZE - offsets[0])
         return;
+    const DWORD begin = offsets[0], end = offsets[0] + static_cast<DWORD>(bytes);
+    retire_records_in(begin, end);
+    std::atomic_thread_fence(std::memory_order_release);
+    std::memcpy(m_parsed.record_area() + begin, m_scratch.get() + begin, end - begin);
+    for (int i = 0; i < count; ++i) {
+        const DWORD next = i + 1 < count ? offsets[i + 1] : end;
+        if (offsets[i] >= begin && next > offsets[i] && next <= end)
+            m_held[offsets[i]] = next - offsets[i];
+    }
     portlink::announce_parsed_records(m_parsed, offsets, count);
     m_dump.parsed(stamp, m_parsed.record_area(), offsets, count);
-    m_parsed_next = offsets[0] + static_cast<DWORD>(bytes);
+    m_parsed_next = end;
+}
+
+void ChannelParser::retire_records_in(DWORD begin, DWORD end)
+{
+    // The first record that may reach into the range is the one before
+    // the first that starts in it.
+    auto it = m_held.lower_bound(begin);
+    if (it != m_held.begin() && std::prev(it)->first + std::prev(it)->second > begin)
+        --it;
+    while (it != m_held.end() && it->first < end) {
+        if (it->first <= MMF_RECORD_AREA_SIZE - PARSED_RECORD_HEAD_SIZE)
+            std::memset(m_parsed.record_area() + it->first + PARSED_RECORD_STAMP_OFFSET, 0, sizeof(uint32_t));
+        it = m_held.erase(it);
+    }
 }
 
 }  // namespace helm::portserver

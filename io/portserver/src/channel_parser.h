@@ -1,15 +1,15 @@
 // The processing side of a port, the same for a serial port and a socket:
-// it takes each raw record of the raw ring, cuts it into frames by the
-// protocol's framing, logs each frame, parses it into the parsed ring with
-// Portlink's dispatch and announces the records. The channel owns the
-// blocks, the protocol and the lock that guards it; the parser only reads
-// them, on the channel's processing thread.
+// each block read from the line is cut into frames by the protocol's
+// framing; each frame is logged, parsed into the parsed ring with
+// Portlink's dispatch and announced. The protocol is resolved (its row,
+// framing and option words found) when it is set, not for each frame. The
+// channel owns the blocks; everything here runs on the port loop's thread.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdio>
-#include <mutex>
+#include <map>
+#include <memory>
 
 #include <windows.h>
 
@@ -17,6 +17,7 @@
 #include "port_dump.h"
 #include "helm/portlink/channel_block.h"
 #include "helm/portlink/protocol_dispatch.h"
+#include "helm/portlink/protocol_table.h"
 #include "helm/portlink/server_interface.h"
 
 namespace helm::portserver {
@@ -28,43 +29,45 @@ void copy_text_field(char* field, size_t size, const char* text);
 class ChannelParser {
 public:
     // `log` (may be null) receives a line per frame and `dump` each parsed
-    // record; `settingsMutex` guards `protocol`.
-    ChannelParser(int port, std::FILE* log, PortDump& dump, portlink::ChannelBlock& raw, portlink::ChannelBlock& parsed,
-                  std::mutex& settingsMutex, const sPORT_PROTOCOL& protocol);
+    // record.
+    ChannelParser(int port, std::FILE* log, PortDump& dump, portlink::ChannelBlock& parsed);
 
-    // Any thread: the next record starts the parsed ring, the frame and
-    // the parse context over (the port was opened).
-    void restart() { m_reset = true; }
-    // Any thread: the next record takes the protocol's framing again.
-    void framing_changed() { m_framing_changed = true; }
-    // Any thread: the bytes of a raw record came this far apart on the
-    // line (a serial port's character time; 0, the default, for a socket,
-    // whose blocks arrive whole). The channel's own value, never the copy
-    // in the shared header, which any client may write.
+    // The parsed ring, the frame and the parse context start over (the
+    // port was opened).
+    void restart();
+    // The port's protocol (name and options); what comes next is cut and
+    // parsed by it.
+    void set_protocol(const sPORT_PROTOCOL& protocol);
+    // The bytes of a block came this far apart on the line (a serial port's
+    // character time; 0, the default, for a socket, whose blocks arrive
+    // whole).
     void set_character_time(double msPerCharacter) { m_ms_per_character = msPerCharacter; }
 
-    // Processing thread: the raw record at `offset` in the record area.
-    // An offset or length that does not fit the area is ignored.
-    void on_raw_record(DWORD offset);
+    // One block as it was read: `timeMs` is the time of its first byte.
+    void on_block(const BYTE* bytes, uint32_t length, double timeMs, const SYSTEMTIME& localTime);
 
 private:
     void parse_frame(const char* frame, uint32_t length, double timeMs);
+    // Before bytes [begin, end) of the ring are written: the records that
+    // lay there lose their stamps, so a reader still holding one of them
+    // sees it gone before any of its bytes change.
+    void retire_records_in(DWORD begin, DWORD end);
 
     const int m_port;
     std::FILE* const m_log;
     PortDump& m_dump;
-    portlink::ChannelBlock& m_raw;
     portlink::ChannelBlock& m_parsed;
-    std::mutex& m_settings_mutex;
-    const sPORT_PROTOCOL& m_protocol;
 
-    std::atomic<bool> m_reset{true};
-    // The first record takes the framing the channel was set up with.
-    std::atomic<bool> m_framing_changed{true};
-    std::atomic<double> m_ms_per_character{0};
+    double m_ms_per_character = 0;
+    portlink::PortProtocol m_protocol;
     FrameCutter m_cutter;
     DWORD m_parsed_next = 0;
     sPORT_PARSE_CONTEXT m_context{};
+    // A frame is parsed here first, at the offsets it takes in the ring,
+    // and copied into the ring only once it has parsed.
+    std::unique_ptr<BYTE[]> m_scratch = std::make_unique<BYTE[]>(MMF_RECORD_AREA_SIZE);
+    // The records the ring holds: offset to size.
+    std::map<DWORD, DWORD> m_held;
 };
 
 }  // namespace helm::portserver

@@ -5,17 +5,14 @@
 
 namespace helm::portserver {
 
-void FrameCutter::set_framing(const sPORT_PROTOCOL& protocol)
+void FrameCutter::set_framing(const portlink::Framing& framing)
 {
-    // Copied first: the record is packed, and its fields may lie unaligned.
-    const int32_t fixed = protocol.fixed_frame_length;
-    const int32_t start_mode = protocol.start_mode;
-    m_fixed = fixed > 0 ? std::min<uint32_t>(static_cast<uint32_t>(fixed), kMaxFrame) : 0;
-    m_start_count = static_cast<uint32_t>(std::clamp(start_mode, 0, 2));
-    m_start[0] = protocol.start_character;
-    m_start[1] = protocol.second_start_byte;
-    m_end = protocol.end_flag != 0;
-    m_end_character = protocol.end_character;
+    m_fixed = framing.fixed_length > 0 ? std::min<uint32_t>(static_cast<uint32_t>(framing.fixed_length), kMaxFrame) : 0;
+    m_start_count = static_cast<uint32_t>(std::clamp(framing.start_count, 0, 2));
+    m_start[0] = framing.start[0];
+    m_start[1] = framing.start[1];
+    m_end = framing.ends;
+    m_end_character = framing.end;
     m_length = 0;
 }
 

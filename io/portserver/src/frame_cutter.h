@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "helm/portlink/channel_memory.h"
+#include "helm/portlink/protocol_table.h"
 
 namespace helm::portserver {
 
@@ -17,7 +18,7 @@ public:
 
     using Sink = std::function<void(const char* frame, uint32_t length, double timeMs, const SYSTEMTIME& localTime)>;
 
-    void set_framing(const sPORT_PROTOCOL& protocol);
+    void set_framing(const portlink::Framing& framing);
     // Forgets a frame in progress.
     void reset() { m_length = 0; }
 

@@ -5,7 +5,9 @@
 #include "helm/kernel/trace.h"
 #include "helm/portlink/port_settings.h"
 #include "helm/portlink/server_client.h"
+#include "helm/portlink/string_ids.h"
 #include "resource.h"
+#include "system_menu.h"
 
 namespace helm::portserver {
 
@@ -19,30 +21,12 @@ PortServer* g_server = nullptr;
 
 // The monitor tells the window that records wait.
 constexpr UINT kRecordsMessage = WM_APP + 1;
-
-// "19200,O,8,2": baud, parity, data bits, stop bits.
-std::string serial_settings(const sCOM_CONFIG& c)
-{
-    const int32_t baud = c.baud, parity = c.parity, data = c.data_bits, stop = c.stop_bits;
-    static const char* const kStops[] = {"1", "1.5", "2"};
-    char text[64];
-    std::snprintf(text, sizeof text, "%d,%c,%d,%s", baud, parity >= 0 && parity <= 4 ? "NOEMS"[parity] : '?', data,
-                  stop >= 0 && stop <= 2 ? kStops[stop] : "?");
-    return text;
-}
-
-// "TCP Client 192.168.1.9:8110".
-std::string socket_settings(const sSOCK_CONFIG& c)
-{
-    const int32_t port = c.ip_port;
-    const BYTE* a = c.ip_address;
-    char text[128];
-    std::snprintf(text, sizeof text, "%s %u.%u.%u.%u:%d",
-                  c.connection_mode <= SOCK_MODE_UDP_BROADCAST ? P_GetStringFromDLLTable(7012 + c.connection_mode)
-                                                               : "?",
-                  a[0], a[1], a[2], a[3], port);
-    return text;
-}
+// The loop tells the window that a port changed by itself.
+constexpr UINT kPortsChangedMessage = WM_APP + 2;
+// The loop tells the window that a port's line cannot be read: wParam port.
+constexpr UINT kLineErrorMessage = WM_APP + 3;
+// The tray icon's callback message: lParam the mouse message.
+constexpr UINT kTrayMessage = WM_APP + 4;
 
 std::string protocol_text(const sPORT_PROTOCOL& p)
 {
@@ -82,7 +66,7 @@ ServerOptions ServerOptions::parse(const std::string& commandLine)
     return options;
 }
 
-PortServer::PortServer(const ServerOptions& options) : m_options(options)
+PortServer::PortServer(const ServerOptions& options) : m_options(options), m_tray(kTrayMessage)
 {
     g_server = this;
 }
@@ -90,10 +74,7 @@ PortServer::PortServer(const ServerOptions& options) : m_options(options)
 PortServer::~PortServer()
 {
     m_view.destroy();
-    for (auto& channel : m_channels)
-        channel.reset();
-    for (auto& socket : m_sockets)
-        socket.reset();
+    drop_channels();
     if (m_window)
         DestroyWindow(m_window);
     if (m_trace.log)
@@ -113,32 +94,8 @@ bool PortServer::start()
         m_trace.dump_folder = beside(m_settings_file, "");
     }
 
-    for (int port = 1; port <= PORTLINK_SERIAL_PORTS; ++port) {
-        sCOM_CONFIG config{};
-        sPORT_PROTOCOL protocol{};
-        F_ReadPortConfig(&config, &protocol, port);
-        const bool wanted = config.on_off == 1;
-        auto channel = std::make_unique<SerialChannel>(port, config, protocol, m_trace);
-        if (wanted) {
-            // The file says what is on now: ports off under "/sleep", and
-            // ports that do not open, are written off at once.
-            if (m_options.sleep || !channel->present() || channel->open() != 1)
-                write_on_off(port, 0);
-        }
-        m_channels[port - 1] = std::move(channel);
-    }
-    // Settings that could not be read (another program holds their lock)
-    // leave the sockets off, and are not written back at the close.
-    sSOCK_CONFIG sock_configs[PORTLINK_SOCKETS] = {};
-    sPORT_PROTOCOL sock_protocols[PORTLINK_SOCKETS] = {};
-    m_socket_settings_read = portlink::read_all_sock_configs(sock_configs, sock_protocols);
-    for (int socket = 1; socket <= PORTLINK_SOCKETS; ++socket) {
-        const sSOCK_CONFIG& config = sock_configs[socket - 1];
-        auto channel = std::make_unique<SocketChannel>(socket, config, sock_protocols[socket - 1], m_trace);
-        if (config.on_off == 1 && (m_options.sleep || channel->open() != 1))
-            write_on_off(socket + 32, 0);
-        m_sockets[socket - 1] = std::move(channel);
-    }
+    m_loop = std::make_unique<PortLoop>();
+    m_loop->call([this] { build_channels(); });
 
     m_onclose_message = channel_messages().notify_onclose;
     // Registered once for the process, whose tests start servers one after another.
@@ -146,6 +103,7 @@ bool PortServer::start()
         WNDCLASS window_class{};
         window_class.lpfnWndProc = window_proc;
         window_class.hInstance = GetModuleHandle(nullptr);
+        window_class.hIcon = LoadIcon(window_class.hInstance, MAKEINTRESOURCE(IDI_PORTSERVER));
         window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         window_class.lpszClassName = PORTSERVER_WINDOW_CLASS;
         return RegisterClass(&window_class) != 0;
@@ -156,6 +114,7 @@ bool PortServer::start()
                               480, nullptr, nullptr, GetModuleHandle(nullptr), nullptr);
     if (!m_window || !m_view.create(m_window, kRecordsMessage))
         return false;
+    add_system_description_entry(m_window);
     show_ports();
     // Minimised out of the way when the starter asks for it (Portlink does,
     // unless told to show the server).
@@ -176,6 +135,67 @@ int PortServer::run()
     return static_cast<int>(msg.wParam);
 }
 
+void PortServer::build_channels()
+{
+    m_loop->set_message_handler([this](const MSG& msg) { on_loop_message(msg); });
+    const ChannelSetting setting{*m_loop, m_trace,
+                                 [this](int) {
+                                     if (m_window)
+                                         PostMessage(m_window, kPortsChangedMessage, 0, 0);
+                                 },
+                                 [this](int port) {
+                                     if (m_window)
+                                         PostMessage(m_window, kLineErrorMessage, static_cast<WPARAM>(port), 0);
+                                 }};
+    // What the file says is on; then the file says what is on now: ports
+    // off under "/sleep", and ports that do not open, are written off.
+    std::array<bool, PORTLINK_LAST_PORT> wanted{};
+    for (int port = 1; port <= PORTLINK_SERIAL_PORTS; ++port) {
+        sCOM_CONFIG config{};
+        sPORT_PROTOCOL protocol{};
+        F_ReadPortConfig(&config, &protocol, port);
+        wanted[port - 1] = config.on_off == 1;
+        m_channels[port - 1] = std::make_unique<SerialChannel>(port, config, protocol, setting);
+    }
+    // Settings that could not be read (another program holds their lock)
+    // leave the sockets off, and are not written back at the close.
+    sSOCK_CONFIG sock_configs[PORTLINK_SOCKETS] = {};
+    sPORT_PROTOCOL sock_protocols[PORTLINK_SOCKETS] = {};
+    const bool sockets_read = portlink::read_all_sock_configs(sock_configs, sock_protocols);
+    for (int socket = 1; socket <= PORTLINK_SOCKETS; ++socket) {
+        const int port = portlink::port_of_socket(socket);
+        wanted[port - 1] = sock_configs[socket - 1].on_off == 1;
+        m_channels[port - 1] = std::make_unique<SocketChannel>(socket, sock_configs[socket - 1],
+                                                               sock_protocols[socket - 1], setting, sockets_read);
+    }
+    for (int port = 1; port <= PORTLINK_LAST_PORT; ++port) {
+        if (wanted[port - 1] && (m_options.sleep || !channel(port)->present() || channel(port)->open() != 1))
+            write_on_off(port, 0);
+    }
+}
+
+void PortServer::drop_channels()
+{
+    if (!m_loop)
+        return;
+    m_loop->call([this] {
+        for (auto& channel : m_channels)
+            channel.reset();
+    });
+    m_loop.reset();
+}
+
+void PortServer::on_loop_message(const MSG& msg)
+{
+    // A client's text, left in a serial port's parsed block: the message
+    // does not say which port, so every text waiting goes.
+    if (msg.message != channel_messages().write_serial_data || msg.hwnd)
+        return;
+    for (int port = 1; port <= PORTLINK_SERIAL_PORTS; ++port)
+        if (Channel* serial = channel(port); serial && serial->present())
+            serial->write_text_to_send();
+}
+
 LRESULT CALLBACK PortServer::window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     PortServer* server = g_server;
@@ -193,8 +213,23 @@ LRESULT CALLBACK PortServer::window_proc(HWND window, UINT message, WPARAM wPara
     case WM_CLOSE:
         server->close_by_operator();
         return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == system_description_command) {
+            server->show_system_description();
+            return 0;
+        }
+        break;
     case WM_SIZE:
-        server->m_view.layout(wParam == SIZE_MINIMIZED);
+        server->on_size(wParam);
+        return 0;
+    case kTrayMessage:
+        server->on_tray_icon(lParam);
+        return 0;
+    case WM_SETFOCUS:
+        // The keyboard belongs to the port list, from the start and whenever
+        // the window is active again.
+        if (HWND list = server->m_view.list())
+            SetFocus(list);
         return 0;
     case WM_NOTIFY:
         if (lParam) {
@@ -210,9 +245,21 @@ LRESULT CALLBACK PortServer::window_proc(HWND window, UINT message, WPARAM wPara
     case kRecordsMessage:
         server->m_view.show_records();
         return 0;
+    case kPortsChangedMessage:
+        if (!server->m_closed)
+            server->show_ports();
+        return 0;
+    case kLineErrorMessage:
+        if (!server->m_closed)
+            server->show_line_error(static_cast<int>(wParam));
+        return 0;
     default:
         if (message == server->m_onclose_message && message != 0) {
             server->close_if_unused();
+            return 0;
+        }
+        if (message == channel_messages().notify_synchro && message != 0) {
+            helm::kernel::trace("Portserver: the PC's clock was set from GPS time\n");
             return 0;
         }
         break;
@@ -233,7 +280,7 @@ LRESULT PortServer::on_copy_data(const COPYDATASTRUCT* data)
             return 0;
         sCOM_CMD command;
         std::memcpy(&command, data->lpData, sizeof command);
-        return serial_command(data->dwData, command);
+        return m_loop->call([&] { return serial_command(data->dwData, command); });
     }
     case SRV_CMD_SOCK_CONFIG:
     case SRV_CMD_SOCK_ON:
@@ -243,137 +290,121 @@ LRESULT PortServer::on_copy_data(const COPYDATASTRUCT* data)
             return 0;
         sSOCK_CMD command;
         std::memcpy(&command, data->lpData, sizeof command);
-        return socket_command(data->dwData, command);
+        return m_loop->call([&] { return socket_command(data->dwData, command); });
     }
     default:
         return 0;
     }
+}
+
+Channel* PortServer::channel(int port) const
+{
+    return portlink::is_channel_port(port) ? m_channels[port - 1].get() : nullptr;
 }
 
 LRESULT PortServer::serial_command(ULONG_PTR code, const sCOM_CMD& command)
 {
     if (!is_serial_port(command.port))
         return 0;
-    SerialChannel* channel = m_channels[command.port - 1].get();
-    if (!channel || !channel->present())
+    if (code != SRV_CMD_COM_CONFIG)
+        return switch_or_write(command.port, code == SRV_CMD_COM_ON    ? Switch::on
+                                             : code == SRV_CMD_COM_OFF ? Switch::off
+                                                                       : Switch::write);
+    auto* serial = static_cast<SerialChannel*>(channel(command.port));
+    if (!serial || !serial->present())
         return 0;
-    switch (code) {
-    case SRV_CMD_COM_CONFIG: {
-        if (!configuration_is_valid(channel->config(), command.config)) {
-            helm::kernel::trace("Portserver: COM%d: settings refused (baud %d, parity %d, stop code %d, %d data "
-                                "bits)\n",
-                                command.port, static_cast<int>(command.config.baud),
-                                static_cast<int>(command.config.parity), static_cast<int>(command.config.stop_bits),
-                                static_cast<int>(command.config.data_bits));
-            return 0;
-        }
-        char name[sizeof command.protocol.name + 1] = {};
-        char options[sizeof command.protocol.options + 1] = {};
-        std::memcpy(name, command.protocol.name, sizeof command.protocol.name);
-        std::memcpy(options, command.protocol.options, sizeof command.protocol.options);
-        channel->configure(command.config, name, options);
-        return 1;
-    }
-    case SRV_CMD_COM_ON:
-        if (!channel->is_on()) {
-            if (channel->open() != 1)
-                return 0;
-            write_on_off(command.port, 1);
-        }
-        return 1;
-    case SRV_CMD_COM_OFF:
-        if (channel->is_on()) {
-            if (channel->close() != 1)
-                return 0;
-            write_on_off(command.port, 0);
-        }
-        return 1;
-    case SRV_CMD_COM_WRITE:
-        return channel->write_text_to_send() >= 0 ? 1 : 0;
-    default:
+    if (!configuration_is_valid(serial->config(), command.config)) {
+        helm::kernel::trace("Portserver: COM%d: settings refused (baud %d, parity %d, stop code %d, %d data bits)\n",
+                            command.port, static_cast<int>(command.config.baud),
+                            static_cast<int>(command.config.parity), static_cast<int>(command.config.stop_bits),
+                            static_cast<int>(command.config.data_bits));
         return 0;
     }
+    char name[sizeof command.protocol.name + 1] = {};
+    char options[sizeof command.protocol.options + 1] = {};
+    std::memcpy(name, command.protocol.name, sizeof command.protocol.name);
+    std::memcpy(options, command.protocol.options, sizeof command.protocol.options);
+    serial->configure(command.config, name, options);
+    return 1;
 }
 
 LRESULT PortServer::socket_command(ULONG_PTR code, const sSOCK_CMD& command)
 {
     if (!is_socket_port(command.port))
         return 0;
-    SocketChannel* channel = m_sockets[command.port - 33].get();
-    if (!channel || !channel->present())
+    if (auto* socket = static_cast<SocketChannel*>(channel(command.port)))
+        socket->make_blocks();
+    if (code != SRV_CMD_SOCK_CONFIG)
+        return switch_or_write(command.port, code == SRV_CMD_SOCK_ON    ? Switch::on
+                                             : code == SRV_CMD_SOCK_OFF ? Switch::off
+                                                                        : Switch::write);
+    auto* socket = static_cast<SocketChannel*>(channel(command.port));
+    if (!socket || !socket->present())
         return 0;
-    switch (code) {
-    case SRV_CMD_SOCK_CONFIG: {
-        if (command.config.connection_mode > SOCK_MODE_UDP_BROADCAST || command.config.ip_port < 0 ||
-            command.config.ip_port > 65535)
-            return 0;
-        char name[sizeof command.protocol.name + 1] = {};
-        std::memcpy(name, command.protocol.name, sizeof command.protocol.name);
-        channel->configure(command.config, name);
-        return 1;
-    }
-    case SRV_CMD_SOCK_ON:
-        if (!channel->is_on()) {
-            if (channel->open() != 1)
-                return 0;
-            write_on_off(command.port, 1);
-        }
-        return 1;
-    case SRV_CMD_SOCK_OFF:
-        if (channel->is_on()) {
-            channel->close();
-            write_on_off(command.port, 0);
-        }
-        return 1;
-    case SRV_CMD_SOCK_WRITE:
-        return channel->write_text_to_send() >= 0 ? 1 : 0;
-    default:
+    if (command.config.connection_mode > SOCK_MODE_UDP_BROADCAST || command.config.ip_port < 0 ||
+        command.config.ip_port > 65535)
         return 0;
-    }
+    char name[sizeof command.protocol.name + 1] = {};
+    std::memcpy(name, command.protocol.name, sizeof command.protocol.name);
+    socket->configure(command.config, name);
+    return 1;
 }
 
-void PortServer::write_on_off(int port, int on)
+LRESULT PortServer::switch_or_write(int port, Switch what)
 {
-    const bool serial = is_serial_port(port);
-    char key[48], value[8];
-    std::snprintf(key, sizeof key, "%s%d", P_GetStringFromDLLTable(1501), serial ? port - 1 : port - 33);
-    std::snprintf(value, sizeof value, "%d", on);
-    WritePrivateProfileString(P_GetStringFromDLLTable(serial ? 1500 : 1510), key, value, m_settings_file.c_str());
+    Channel* target = channel(port);
+    if (!target || !target->present())
+        return 0;
+    switch (what) {
+    case Switch::on:
+        if (!target->is_on()) {
+            if (target->open() != 1)
+                return 0;
+            write_on_off(port, 1);
+        }
+        return 1;
+    case Switch::off:
+        if (target->is_on()) {
+            if (target->close() != 1)
+                return 0;
+            write_on_off(port, 0);
+        }
+        return 1;
+    case Switch::write:
+        return target->write_text_to_send() >= 0 ? 1 : 0;
+    }
+    return 0;
 }
+
+void PortServer::write_on_off(int port, int on) { portlink::write_on_off(port, on); }
 
 int PortServer::subscriber_count()
 {
     // The window's own monitor is no client.
     const DWORD monitor = m_view.monitor_thread();
-    int count = 0;
-    for (auto& channel : m_channels) {
-        if (!channel || !channel->present())
-            continue;
-        count += channel->parsed_block().prune_dead_subscribers(monitor);
-        count += channel->raw_block().prune_dead_subscribers(monitor);
-    }
-    for (auto& socket : m_sockets) {
-        if (!socket || !socket->present())
-            continue;
-        count += socket->parsed_block().prune_dead_subscribers(monitor);
-        count += socket->raw_block().prune_dead_subscribers(monitor);
-    }
-    return count;
+    return m_loop->call([&] {
+        int count = 0;
+        for (auto& channel : m_channels) {
+            if (!channel || !channel->present())
+                continue;
+            count += channel->parsed_block().prune_dead_subscribers(monitor);
+            count += channel->raw_block().prune_dead_subscribers(monitor);
+        }
+        return count;
+    });
 }
 
 void PortServer::show_ports()
 {
-    std::vector<PortsView::Row> rows;
-    for (auto& channel : m_channels) {
-        if (channel && channel->present())
-            rows.push_back({channel->port(), channel->is_on(), serial_settings(channel->config()),
-                            protocol_text(channel->protocol())});
-    }
-    for (auto& socket : m_sockets) {
-        if (socket && socket->present())
-            rows.push_back({socket->port(), socket->is_on(), socket_settings(socket->config()),
-                            protocol_text(socket->protocol())});
-    }
+    const std::vector<PortsView::Row> rows = m_loop->call([this] {
+        std::vector<PortsView::Row> rows;
+        for (auto& channel : m_channels) {
+            if (channel && channel->present())
+                rows.push_back({channel->port(), channel->is_on(), channel->settings_text(),
+                                protocol_text(channel->protocol()), channel->gone()});
+        }
+        return rows;
+    });
     m_view.show_ports(rows);
 }
 
@@ -388,6 +419,41 @@ auto PortServer::modal(Run run)
         close_if_unused();
     }
     return result;
+}
+
+void PortServer::on_size(WPARAM kind)
+{
+    // The monitor is told of the tray before of the size, so that it keeps
+    // its port (and the spy view its lines) on the way in and out.
+    if (kind == SIZE_MINIMIZED) {
+        if (!m_closed && m_tray.take(m_window))
+            m_view.set_in_tray(true);
+        m_view.layout(true);
+    } else {
+        m_view.layout(false);
+        if (m_tray.in_tray()) {
+            m_tray.give_back();
+            m_view.set_in_tray(false);
+        }
+    }
+}
+
+void PortServer::on_tray_icon(LPARAM mouse_message)
+{
+    if (m_closed || m_in_modal)
+        return;
+    const ServerTray::Ask ask = modal([&] { return m_tray.on_callback(mouse_message); });
+    if (m_closed)  // a client's close request came meanwhile
+        return;
+    switch (ask) {
+    case ServerTray::Ask::restore:
+        ShowWindow(m_window, SW_RESTORE);
+        break;
+    case ServerTray::Ask::close:
+        close_by_operator();
+        break;
+    case ServerTray::Ask::nothing: break;
+    }
 }
 
 bool PortServer::close_if_unused()
@@ -407,7 +473,7 @@ bool PortServer::close_by_operator()
     if (m_closed || m_in_modal)
         return false;
     if (subscriber_count() > 0 && modal([&] {
-            return MessageBox(m_window, server_text(IDS_CLOSE_QUESTION).c_str(), P_GetStringFromDLLTable(5001),
+            return MessageBox(m_window, server_text(IDS_CLOSE_QUESTION).c_str(), P_GetStringFromDLLTable(IDS_SERVER_NAME),
                               MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
         }) != IDYES)
         return m_closed;  // a client's close request may have come meanwhile
@@ -420,37 +486,57 @@ void PortServer::edit_port_settings(int port)
 {
     if (m_closed || m_in_modal || !is_serial_port(port))
         return;
-    SerialChannel* channel = m_channels[port - 1].get();
-    if (!channel || !channel->present() || channel->is_on())
+    // The settings are copied out for the dialog, which runs on this
+    // thread, and taken back after it.
+    sCOM_CONFIG settings{};
+    std::string name;
+    const bool can_edit = m_loop->call([&] {
+        auto* serial = static_cast<SerialChannel*>(channel(port));
+        if (!serial || !serial->present() || serial->is_on())
+            return false;
+        settings = serial->config();
+        name = serial->port_name();
+        return true;
+    });
+    if (!can_edit || !modal([&] { return run_comm_settings_dialog(m_window, name, settings); }) || m_closed)
         return;
-    if (modal([&] { return channel->comm_settings_dialog(m_window); }) && !m_closed)
-        show_ports();
+    m_loop->call([&] {
+        if (auto* serial = static_cast<SerialChannel*>(channel(port)))
+            serial->take_line_settings(settings);
+    });
+    show_ports();
+}
+
+void PortServer::show_line_error(int port)
+{
+    const char* text = "Failed to create event for thread!";
+    const char* caption = "TTY Error!";
+    if (!modal([&] { return MessageBox(m_window, text, caption, MB_OK | MB_ICONWARNING); }))
+        helm::kernel::trace("Portserver: COM%d: %s: %s\n", port, caption, text);
+}
+
+void PortServer::show_system_description()
+{
+    if (!m_closed && !m_in_modal)
+        modal([&] { return open_system_description(m_window, system_description_command); });
 }
 
 void PortServer::shut_down()
 {
     m_closed = true;
+    m_tray.give_back();
     m_view.destroy();
-    for (int port = 1; port <= PORTLINK_SERIAL_PORTS; ++port) {
-        SerialChannel* channel = m_channels[port - 1].get();
-        if (!channel || !channel->present())
-            continue;
-        const sCOM_CONFIG config = channel->config();
-        const sPORT_PROTOCOL protocol = channel->protocol();
-        F_WritePortConfig(&config, &protocol, port);
+    m_loop->call([this] {
+        for (auto& channel : m_channels)
+            if (channel && channel->present())
+                channel->save_settings();
+    });
+    drop_channels();
+    // The traces are whole on disk before anyone can see the server gone.
+    if (m_trace.log) {
+        std::fclose(m_trace.log);
+        m_trace.log = nullptr;
     }
-    for (int socket = 1; m_socket_settings_read && socket <= PORTLINK_SOCKETS; ++socket) {
-        SocketChannel* channel = m_sockets[socket - 1].get();
-        if (!channel || !channel->present())
-            continue;
-        sSOCK_CONFIG config = channel->config();
-        sPORT_PROTOCOL protocol = channel->protocol();
-        F_WriteSockConfig(&config, &protocol, socket);
-    }
-    for (auto& channel : m_channels)
-        channel.reset();
-    for (auto& socket : m_sockets)
-        socket.reset();
     if (m_options.synchro)
         F_saveSynchroIniFile();
     DestroyWindow(m_window);

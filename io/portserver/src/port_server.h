@@ -13,8 +13,10 @@
 
 #include <windows.h>
 
+#include "port_loop.h"
 #include "ports_view.h"
 #include "serial_channel.h"
+#include "server_tray.h"
 #include "socket_channel.h"
 
 namespace helm::portserver {
@@ -54,29 +56,50 @@ public:
     // The operator opens a port of the list: a serial port that is off
     // gets the dialog of its communication settings.
     void edit_port_settings(int port);
+    // A port that opened but whose line cannot be waited for: the box
+    // "TTY Error!", or with no operator to see it a trace line.
+    void show_line_error(int port);
+    // The system menu's entry: the system description, modal on the window.
+    void show_system_description();
     HWND window() const { return m_window; }
     const PortsView& view() const { return m_view; }
+    bool in_tray() const { return m_tray.in_tray(); }
 
 private:
     static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    enum class Switch { on, off, write };
     LRESULT serial_command(ULONG_PTR code, const sCOM_CMD& command);
     LRESULT socket_command(ULONG_PTR code, const sSOCK_CMD& command);
+    // Codes 101 to 103 and 901 to 903: the same for both families.
+    LRESULT switch_or_write(int port, Switch what);
     int subscriber_count();
     void write_on_off(int port, int on);
     void show_ports();
+    // WM_SIZE: minimised to the tray when the desktop has one; back from it.
+    void on_size(WPARAM kind);
+    void on_tray_icon(LPARAM mouse_message);
     void shut_down();
     template <class Run>
     auto modal(Run run);
 
+    // The loop's thread: a message posted to it (a client's text to send).
+    void on_loop_message(const MSG& msg);
+    void build_channels();
+
     ServerOptions m_options;
     std::string m_settings_file;
     ChannelTrace m_trace;
-    std::array<std::unique_ptr<SerialChannel>, PORTLINK_SERIAL_PORTS> m_channels;
-    std::array<std::unique_ptr<SocketChannel>, PORTLINK_SOCKETS> m_sockets;
+    // Before the channels, which live on its thread and go before it.
+    std::unique_ptr<PortLoop> m_loop;
+    // The channel of port p (1..37) at p - 1, null for a port not built;
+    // used on the loop's thread only.
+    Channel* channel(int port) const;
+    std::array<std::unique_ptr<Channel>, PORTLINK_LAST_PORT> m_channels;
+    void drop_channels();
     HWND m_window = nullptr;
     PortsView m_view;
+    ServerTray m_tray;
     UINT m_onclose_message = 0;
-    bool m_socket_settings_read = false;
     bool m_closed = false;
     // While a dialog or question of the window runs its loop, a close
     // request waits for its end: the caller may still use what a close

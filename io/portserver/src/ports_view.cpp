@@ -17,8 +17,8 @@ constexpr int kSpyId = 2;
 std::string port_name(int port)
 {
     char name[64];
-    if (port > PORTLINK_SERIAL_PORTS)
-        std::snprintf(name, sizeof name, server_text(IDS_SOCKET).c_str(), port - PORTLINK_SERIAL_PORTS);
+    if (portlink::is_socket_port(port))
+        std::snprintf(name, sizeof name, server_text(IDS_SOCKET).c_str(), portlink::socket_of_port(port));
     else
         std::snprintf(name, sizeof name, server_text(IDS_SERIAL_PORT).c_str(), port);
     return name;
@@ -54,7 +54,7 @@ bool PortsView::create(HWND parent, UINT recordsMessage)
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0,
                             0, 0, 0, parent, reinterpret_cast<HMENU>(kListId), instance, nullptr);
     m_spy = CreateWindowEx(WS_EX_CLIENTEDGE, "ListBox", "",
-                           WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, 0, 0, 0, 0,
+                           WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, 0, 0, 0, 0,
                            parent, reinterpret_cast<HMENU>(kSpyId), instance, nullptr);
     if (!m_list || !m_spy)
         return false;
@@ -88,11 +88,13 @@ void PortsView::destroy()
 
 void PortsView::follow()
 {
-    const int port = m_minimised ? 0 : m_selected_port;
+    const int port = m_minimised && !m_in_tray ? 0 : m_selected_port;
     if (!m_monitor || port == m_watched_port)
         return;
     m_watched_port = port;
     SendMessage(m_spy, LB_RESETCONTENT, 0, 0);
+    m_spy_extent = 0;
+    SendMessage(m_spy, LB_SETHORIZONTALEXTENT, 0, 0);
     m_monitor->watch(port);
 }
 
@@ -111,6 +113,12 @@ void PortsView::layout(bool minimised)
     MoveWindow(m_spy, 0, split, client.right, client.bottom - split, TRUE);
 }
 
+void PortsView::set_in_tray(bool in_tray)
+{
+    m_in_tray = in_tray;
+    follow();
+}
+
 void PortsView::show_ports(const std::vector<Row>& rows)
 {
     const int keep = m_selected_port;
@@ -118,7 +126,8 @@ void PortsView::show_ports(const std::vector<Row>& rows)
     ListView_DeleteAllItems(m_list);
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
-        std::string cells[4] = {port_name(r.port), server_text(r.on ? IDS_STATE_ON : IDS_STATE_OFF), r.settings, r.protocol};
+        const UINT state = r.on ? IDS_STATE_ON : r.gone ? IDS_STATE_GONE : IDS_STATE_OFF;
+        std::string cells[4] = {port_name(r.port), server_text(state), r.settings, r.protocol};
         LVITEM item{};
         item.mask = LVIF_TEXT | LVIF_PARAM;
         item.iItem = static_cast<int>(i);
@@ -173,9 +182,21 @@ void PortsView::show_records()
 {
     if (!m_monitor)
         return;
+    HDC dc = GetDC(m_spy);
+    const HGDIOBJ font = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(m_spy, WM_GETFONT, 0, 0)));
+    int widest = m_spy_extent;
     for (const MonitoredRecord& record : m_monitor->take()) {
         const std::string line = spy_line(record);
         SendMessage(m_spy, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+        SIZE size{};
+        if (GetTextExtentPoint32(dc, line.c_str(), static_cast<int>(line.size()), &size))
+            widest = std::max(widest, static_cast<int>(size.cx) + 4);  // the list's margin and a little room
+    }
+    SelectObject(dc, font);
+    ReleaseDC(m_spy, dc);
+    if (widest != m_spy_extent) {
+        m_spy_extent = widest;
+        SendMessage(m_spy, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest), 0);
     }
     const int lines = static_cast<int>(SendMessage(m_spy, LB_GETCOUNT, 0, 0));
     for (int i = 0; i < lines - kSpyLines; ++i)

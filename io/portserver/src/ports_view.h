@@ -28,6 +28,7 @@ public:
         bool on = false;
         std::string settings;
         std::string protocol;
+        bool gone = false;  // off because the device went away
     };
 
     // Makes the list and the spy view in `parent` and starts the monitor,
@@ -40,8 +41,10 @@ public:
     // is, and the monitor follows the selection.
     void show_ports(const std::vector<Row>& rows);
     // The parent's WM_SIZE. A minimised window shows nothing, so the
-    // monitor watches no port until it is restored.
+    // monitor watches no port until it is restored, unless the window is
+    // in the tray: the spy view is then fed while hidden.
     void layout(bool minimised);
+    void set_in_tray(bool in_tray);
     // The parent's WM_NOTIFY; true when it was the list's.
     bool on_notify(const NMHDR& header);
     // The port whose row the operator opened (double click, Enter) when
@@ -72,6 +75,10 @@ private:
     int m_selected_port = 0;
     int m_watched_port = 0;
     bool m_minimised = false;
+    bool m_in_tray = false;
+    // The width of the spy view's widest line since the port was chosen:
+    // its horizontal bar scrolls over it.
+    int m_spy_extent = 0;
 };
 
 }  // namespace helm::portserver

@@ -1,5 +1,7 @@
-// Portserver's string ids, shared by its resource script and its code.
+// Portserver's resource ids, shared by its resource script and its code.
 #pragma once
+
+#define IDI_PORTSERVER 1
 
 #define IDS_COLUMN_PORT 100
 #define IDS_COLUMN_STATE 101
@@ -10,3 +12,7 @@
 #define IDS_SERIAL_PORT 106
 #define IDS_SOCKET 107
 #define IDS_CLOSE_QUESTION 108
+#define IDS_SYSTEM_DESCRIPTION 109
+#define IDS_STATE_GONE 110
+#define IDS_TRAY_RESTORE 111
+#define IDS_TRAY_CLOSE 112

@@ -1,11 +1,13 @@
 #include "serial_channel.h"
 
+#include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
+#include "helm/kernel/objects.h"
 #include "helm/outside/timestamper.h"
 #include "helm/portlink/port_settings.h"
+#include "helm/serial/comm.h"
 #include "helm/serial/comm_dialog.h"
 
 static_assert(helm::portlink::kLowestLineRate == helm::serial::kLowestBaud &&
@@ -13,60 +15,45 @@ static_assert(helm::portlink::kLowestLineRate == helm::serial::kLowestBaud &&
 
 namespace helm::portserver {
 
-using portlink::BlockKind;
-using portlink::channel_messages;
-
-class SerialChannel::Tty : public CTTY {
-public:
-    explicit Tty(SerialChannel* owner) : owner(owner) {}
-    Tty(SerialChannel* owner, BYTE trigger) : CTTY(trigger), owner(owner) {}
-    SerialChannel* const owner;
-};
-
 namespace {
 
-// The message that ends a parse-and-write thread.
-constexpr UINT kEndThread = 2;
-constexpr DWORD kFirstWaitMs = 5000;
-constexpr DWORD kReadBlock = 1024;
+// A line counts as quiet this long after the channel is made, whatever its
+// time-out, and then after each time-out with nothing heard.
+constexpr uint64_t kFirstQuietMs = 5000;
+constexpr int kReadBlock = 1024;
+// Blocks read in one turn of the loop; a line that has more is read again
+// at once, after the other ports had their turn.
+constexpr int kBlocksPerTurn = 16;
 
 }  // namespace
 
 SerialChannel::SerialChannel(int port, const sCOM_CONFIG& config, const sPORT_PROTOCOL& protocol,
-                             const ChannelTrace& trace)
-    : m_port(port), m_log(trace.log), m_dump(port, trace.dump_folder)
+                             const ChannelSetting& setting)
+    : Channel(port, setting),
+      m_line_error(setting.line_error),
+      m_timeout_message(portlink::channel_messages().serial_timeout)
 {
-    const auto& messages = channel_messages();
-    m_raw_message = messages.raw_serial_data;
-    m_parsed_message = messages.new_parsed_data;
-    m_timeout_message = messages.serial_timeout;
-    m_write_message = messages.write_serial_data;
-
-    m_tty = config.trigger ? std::make_unique<Tty>(this, config.trigger) : std::make_unique<Tty>(this);
+    m_tty = config.trigger ? std::make_unique<CTTY>(config.trigger) : std::make_unique<CTTY>();
     m_tty->P_setPort(port);
     m_config = config;
     m_config.present = 0;
     m_config.on_off = 0;
-    copy_text_field(m_protocol.name, sizeof m_protocol.name, protocol.name);
-    copy_text_field(m_protocol.options, sizeof m_protocol.options, protocol.options);
-    P_UpdateFrame(&m_protocol);
+    take_protocol(protocol.name, protocol.options);
     apply_line_settings();
-
-    if (m_tty->OpenConnection(read_thread) == 1) {
+    if (m_tty->OpenPolled() == 1) {
         m_present = true;
         m_tty->CloseConnection();
     }
-    m_config.present = m_present ? 1 : 0;
     if (m_present && !create_blocks())
         m_present = false;
+    m_config.present = m_present ? 1 : 0;
+    m_quiet_at = kernel::steady_ms() + kFirstQuietMs;
 }
 
 SerialChannel::~SerialChannel()
 {
     if (m_on)
         close();
-    m_tty.reset();
-    close_blocks();
 }
 
 void SerialChannel::apply_line_settings()
@@ -79,85 +66,104 @@ void SerialChannel::apply_line_settings()
 
 bool SerialChannel::create_blocks()
 {
-    m_parse_thread = CreateThread(nullptr, 0, parse_thread, this, 0, &m_parse_thread_id);
-    if (!m_parse_thread)
-        return false;
-    if (!m_parsed.create(m_port, BlockKind::parsed, m_protocol.name) ||
-        !m_raw.create(m_port, BlockKind::raw, m_protocol.name)) {
-        close_blocks();
+    if (!m_parsed.create(m_port, portlink::BlockKind::parsed, m_protocol.name) ||
+        !m_raw.create(m_port, portlink::BlockKind::raw, m_protocol.name)) {
+        m_parsed.close();
+        m_raw.close();
         return false;
     }
-    reset_headers();
+    reset_headers(m_tty->F_getMsPerChar());
     return true;
-}
-
-void SerialChannel::close_blocks()
-{
-    if (m_parse_thread) {
-        PostThreadMessage(m_parse_thread_id, kEndThread, 0, 0);
-        WaitForSingleObject(m_parse_thread, 5000);
-        CloseHandle(m_parse_thread);
-        m_parse_thread = nullptr;
-    }
-    m_parsed.close();
-    m_raw.close();
-}
-
-void SerialChannel::reset_headers()
-{
-    std::lock_guard lock(m_settings_mutex);
-    const double ms_per_character = m_tty->F_getMsPerChar();
-    m_parser.set_character_time(ms_per_character);
-    m_parsed.reset(m_protocol.name, ms_per_character, m_on, m_parse_thread_id);
-    m_raw.reset(m_protocol.name, ms_per_character, m_on, m_read_thread_id);
 }
 
 int SerialChannel::open()
 {
     if (!m_present)
         return 0;
+    const int result = m_tty->OpenPolled();
+    if (result != 1)
+        return result;
+    m_tty->Purge();
     m_raw_ring.reset();
     m_parser.restart();
-    const int result = m_tty->OpenConnection(read_thread);
-    if (result == 1) {
-        m_on = true;
-        reset_headers();
+    m_first_block = true;
+    m_more = false;
+    m_output.clear();
+    const int fd = serial::comm_poll_fd(m_tty->F_getHandle());
+    if (!wait_for_line(fd)) {
+        // A line nobody waits for would be on and never read.
+        m_tty->CloseConnection();
+        if (m_line_error)
+            m_line_error(m_port);
+        return 0;
     }
-    return result;
+    m_fd = fd;
+    m_on = true;
+    m_gone = false;
+    reset_headers(m_tty->F_getMsPerChar());
+    return 1;
+}
+
+bool SerialChannel::wait_for_line(int fd)
+{
+    return fd >= 0 && m_loop.watch(fd, EPOLLIN, this);
 }
 
 int SerialChannel::close()
 {
+    if (m_fd >= 0)
+        m_loop.unwatch(m_fd);
     const int result = m_tty->CloseConnection();
     if (result == 1) {
+        m_fd = -1;
         m_on = false;
-        reset_headers();
+        m_more = false;
+        m_output.clear();
+        reset_headers(m_tty->F_getMsPerChar());
     }
     return result;
 }
 
+void SerialChannel::device_gone()
+{
+    // The port turns off as if a client had switched it off, so that
+    // switching it on again tries the device again.
+    close();
+    m_gone = true;
+    portlink::write_on_off(m_port, 0);
+    if (m_state_changed)
+        m_state_changed(m_port);
+}
+
 void SerialChannel::configure(const sCOM_CONFIG& changes, const char* protocol, const char* options)
 {
-    {
-        std::lock_guard lock(m_settings_mutex);
-        if (changes.baud != -1)
-            m_config.baud = changes.baud;
-        if (changes.parity != -1)
-            m_config.parity = changes.parity;
-        if (changes.stop_bits != -1)
-            m_config.stop_bits = changes.stop_bits;
-        if (changes.data_bits != -1)
-            m_config.data_bits = changes.data_bits;
-        if (changes.timeout_ms != -1)
-            m_config.timeout_ms = changes.timeout_ms;
-        if (protocol && *protocol)
-            copy_text_field(m_protocol.name, sizeof m_protocol.name, protocol);
-        copy_text_field(m_protocol.options, sizeof m_protocol.options, options);
-        P_UpdateFrame(&m_protocol);
-        apply_line_settings();
-        m_parser.framing_changed();
+    if (changes.baud != -1)
+        m_config.baud = changes.baud;
+    if (changes.parity != -1)
+        m_config.parity = changes.parity;
+    if (changes.stop_bits != -1)
+        m_config.stop_bits = changes.stop_bits;
+    if (changes.data_bits != -1)
+        m_config.data_bits = changes.data_bits;
+    if (changes.timeout_ms != -1) {
+        m_config.timeout_ms = changes.timeout_ms;
+        heard(kernel::steady_ms());
     }
-    reset_headers();
+    take_protocol(protocol && *protocol ? protocol : m_protocol.name, options);
+    apply_line_settings();
+    reset_headers(m_tty->F_getMsPerChar());
+}
+
+void SerialChannel::take_line_settings(const sCOM_CONFIG& settings)
+{
+    if (m_on)
+        return;
+    m_config.baud = settings.baud;
+    m_config.data_bits = settings.data_bits;
+    m_config.parity = settings.parity;
+    m_config.stop_bits = settings.stop_bits;
+    apply_line_settings();
+    reset_headers(m_tty->F_getMsPerChar());
 }
 
 bool configuration_is_valid(const sCOM_CONFIG& current, const sCOM_CONFIG& changes)
@@ -170,46 +176,141 @@ bool configuration_is_valid(const sCOM_CONFIG& current, const sCOM_CONFIG& chang
            is_stop_code(merged(changes.stop_bits, current.stop_bits), data_bits);
 }
 
-int SerialChannel::write_text_to_send()
+sCOM_CONFIG SerialChannel::config() const
 {
-    if (!m_on || !m_parsed.valid())
-        return -1;
-    char text[MMF_TEXT_TO_SEND_SIZE];
-    const char* area = m_parsed.header()->text_to_send;
-    const size_t length = strnlen(area, MMF_TEXT_TO_SEND_SIZE - 1);
-    std::memcpy(text, area, length);
-    text[length] = '\0';
-    if (length == 0)
-        return 0;
-    return m_tty->WriteCom(text, static_cast<int>(length));
+    sCOM_CONFIG config = m_config;
+    config.on_off = m_on ? 1 : 0;
+    return config;
 }
 
-bool SerialChannel::comm_settings_dialog(HWND owner)
+std::string SerialChannel::settings_text() const
 {
-    if (!m_present || m_on)
-        return false;
-    const std::string name = m_tty->F_getTextePort();
+    const int32_t baud = m_config.baud, parity = m_config.parity, data = m_config.data_bits,
+                  stop = m_config.stop_bits;
+    static const char* const kStops[] = {"1", "1.5", "2"};
+    char text[64];
+    std::snprintf(text, sizeof text, "%d,%c,%d,%s", baud, parity >= 0 && parity <= 4 ? "NOEMS"[parity] : '?', data,
+                  stop >= 0 && stop <= 2 ? kStops[stop] : "?");
+    return text;
+}
+
+void SerialChannel::save_settings() const
+{
+    const sCOM_CONFIG c = config();
+    F_WritePortConfig(&c, &m_protocol, m_port);
+}
+
+int SerialChannel::send(const char* bytes, int length)
+{
+    if (m_output.size() + static_cast<size_t>(length) > kMaxWaitingOutput)
+        return -1;
+    m_output.append(bytes, static_cast<size_t>(length));
+    heard(kernel::steady_ms());
+    flush_output();
+    return length;
+}
+
+void SerialChannel::flush_output()
+{
+    while (!m_output.empty()) {
+        const int sent =
+            serial::write_comm(m_tty->F_getHandle(), m_output.data(), static_cast<DWORD>(m_output.size()), 0);
+        if (sent > 0) {
+            m_output.erase(0, static_cast<size_t>(sent));
+            continue;
+        }
+        if (GetLastError() != ERROR_TIMEOUT)
+            m_output.clear();  // the device is gone: the read side turns the port off
+        break;
+    }
+    if (m_fd >= 0)
+        m_loop.change(m_fd, m_output.empty() ? EPOLLIN : EPOLLIN | EPOLLOUT);
+}
+
+void SerialChannel::heard(uint64_t now)
+{
+    const int32_t timeout = m_config.timeout_ms;
+    // A time-out of 0 or less means the port is never reported quiet.
+    m_quiet_at = timeout > 0 ? now + static_cast<uint64_t>(timeout) : UINT64_MAX;
+}
+
+void SerialChannel::on_ready(int, uint32_t events)
+{
+    if (events & EPOLLOUT)
+        flush_output();
+    if (events & (EPOLLIN | EPOLLHUP | EPOLLERR))
+        read_line();
+}
+
+uint64_t SerialChannel::next_deadline() const { return m_more ? 0 : m_quiet_at; }
+
+void SerialChannel::on_deadline(uint64_t now)
+{
+    if (m_more) {
+        read_line();
+        if (now < m_quiet_at)
+            return;
+    }
+    if (now < m_quiet_at)
+        return;
+    if (m_on) {
+        m_raw.post(m_timeout_message, static_cast<WPARAM>(m_port), 0);
+        m_parsed.post(m_timeout_message, static_cast<WPARAM>(m_port), 0);
+    }
+    heard(now);
+}
+
+void SerialChannel::read_line()
+{
+    m_more = false;
+    const double ms_per_character = m_tty->F_getMsPerChar();
+    BYTE buffer[kReadBlock];
+    for (int block = 0; block < kBlocksPerTurn && m_on; ++block) {
+        const int length = m_tty->ReadCommBlock(reinterpret_cast<char*>(buffer), kReadBlock);
+        if (length < 0) {
+            device_gone();
+            return;
+        }
+        if (length == 0)
+            return;
+        const DWORD tick = F_GetTickCountEx();
+        SYSTEMTIME local_time;
+        GetLocalTime(&local_time);
+        heard(kernel::steady_ms());
+        if (m_first_block) {
+            // What was on the line when the port opened may be the tail of
+            // a sentence: the first block is not kept.
+            m_first_block = false;
+        } else {
+            take_block(buffer, static_cast<uint32_t>(length), static_cast<double>(tick) - length * ms_per_character,
+                       local_time);
+        }
+        if (length < kReadBlock)
+            return;
+    }
+    m_more = m_on;
+}
+
+bool run_comm_settings_dialog(HWND owner, const std::string& portName, sCOM_CONFIG& settings)
+{
     // The configuration as the system gives it, in a buffer grown to the
     // size it asks for (bounded: the size is the system's to say).
     constexpr DWORD kFirstSize = 52, kLargestSize = 64 * 1024;
     std::vector<DWORD> buffer(kFirstSize / sizeof(DWORD));
     DWORD size = kFirstSize;
     auto* config = reinterpret_cast<COMMCONFIG*>(buffer.data());
-    BOOL done = GetDefaultCommConfig(name.c_str(), config, &size);
+    BOOL done = GetDefaultCommConfig(portName.c_str(), config, &size);
     if (!done && GetLastError() == ERROR_INSUFFICIENT_BUFFER && size > kFirstSize && size <= kLargestSize) {
         buffer.resize((size + sizeof(DWORD) - 1) / sizeof(DWORD));
         config = reinterpret_cast<COMMCONFIG*>(buffer.data());
-        done = GetDefaultCommConfig(name.c_str(), config, &size);
+        done = GetDefaultCommConfig(portName.c_str(), config, &size);
     }
     if (done) {
         DCB& dcb = config->dcb;
-        {
-            std::lock_guard lock(m_settings_mutex);
-            dcb.BaudRate = static_cast<DWORD>(m_config.baud);
-            dcb.ByteSize = static_cast<BYTE>(m_config.data_bits);
-            dcb.Parity = static_cast<BYTE>(m_config.parity);
-            dcb.StopBits = static_cast<BYTE>(m_config.stop_bits);
-        }
+        dcb.BaudRate = static_cast<DWORD>(settings.baud);
+        dcb.ByteSize = static_cast<BYTE>(settings.data_bits);
+        dcb.Parity = static_cast<BYTE>(settings.parity);
+        dcb.StopBits = static_cast<BYTE>(settings.stop_bits);
         dcb.DCBlength = sizeof(DCB);
         dcb.XonLim = 100;
         dcb.XoffLim = 100;
@@ -221,7 +322,7 @@ bool SerialChannel::comm_settings_dialog(HWND owner)
         dcb.fOutX = dcb.fInX = dcb.fNull = 0;
         dcb.fBinary = 1;
         dcb.fParity = 1;
-        done = CommConfigDialog(name.c_str(), owner, config);
+        done = CommConfigDialog(portName.c_str(), owner, config);
     }
     if (!done) {
         const DWORD error = GetLastError();
@@ -234,124 +335,11 @@ bool SerialChannel::comm_settings_dialog(HWND owner)
         }
         return false;
     }
-    {
-        std::lock_guard lock(m_settings_mutex);
-        m_config.baud = static_cast<int32_t>(config->dcb.BaudRate);
-        m_config.data_bits = config->dcb.ByteSize;
-        m_config.parity = config->dcb.Parity;
-        m_config.stop_bits = config->dcb.StopBits;
-        apply_line_settings();
-    }
-    reset_headers();
+    settings.baud = static_cast<int32_t>(config->dcb.BaudRate);
+    settings.data_bits = config->dcb.ByteSize;
+    settings.parity = config->dcb.Parity;
+    settings.stop_bits = config->dcb.StopBits;
     return true;
-}
-
-sCOM_CONFIG SerialChannel::config() const
-{
-    std::lock_guard lock(m_settings_mutex);
-    sCOM_CONFIG config = m_config;
-    config.on_off = m_on ? 1 : 0;
-    return config;
-}
-
-sPORT_PROTOCOL SerialChannel::protocol() const
-{
-    std::lock_guard lock(m_settings_mutex);
-    return m_protocol;
-}
-
-DWORD WINAPI SerialChannel::read_thread(LPVOID tty)
-{
-    auto* self = static_cast<Tty*>(tty);
-    return self->owner->run_read(*self);
-}
-
-DWORD SerialChannel::run_read(CTTY& tty)
-{
-    m_read_thread_id = GetCurrentThreadId();
-    // The character time counts the parity bit only when there is parity.
-    const double ms_per_character = tty.F_getMsPerChar();
-    const HANDLE port = tty.F_getHandle();
-    const DWORD mask = tty.F_getEventMask();
-    if (!SetCommMask(port, mask))
-        return 2;
-    tty.Purge();
-    SetEvent(tty.F_getStartedEvent());
-
-    bool first = true;
-    BYTE buffer[kReadBlock];
-    while (tty.F_isConnected()) {
-        DWORD events = 0;
-        const BOOL waited = WaitCommEvent(port, &events, nullptr);
-        const DWORD tick = F_GetTickCountEx();
-        SYSTEMTIME local_time;
-        GetLocalTime(&local_time);
-        if (WaitForSingleObject(tty.F_getStopEvent(), 0) == WAIT_OBJECT_0)
-            return GetLastError();
-        if (!waited) {
-            if (GetLastError() == ERROR_OPERATION_ABORTED || !tty.F_isConnected())
-                break;
-            continue;
-        }
-        if ((events & mask) != mask)
-            continue;
-        const int length = tty.ReadCommBlock(reinterpret_cast<char*>(buffer), kReadBlock);
-        if (length < 0)
-            break;
-        if (length == 0)
-            continue;
-        if (first) {
-            // What was on the line when the port opened may be the tail
-            // of a sentence: the first block is not kept.
-            first = false;
-            continue;
-        }
-        const double stamp = static_cast<double>(tick) - length * ms_per_character;
-        const int64_t at = m_raw_ring.write(m_raw, stamp, local_time, buffer, static_cast<uint32_t>(length));
-        if (at < 0)
-            continue;
-        m_dump.raw(buffer, static_cast<size_t>(length));
-        PostThreadMessage(m_parse_thread_id, m_raw_message, static_cast<WPARAM>(at), 0);
-        m_raw.post(m_raw_message, static_cast<WPARAM>(m_port), static_cast<LPARAM>(at) + MMF_HEADER_SIZE);
-    }
-    return 0;
-}
-
-DWORD WINAPI SerialChannel::parse_thread(LPVOID self)
-{
-    static_cast<SerialChannel*>(self)->run_parse();
-    return 0;
-}
-
-void SerialChannel::run_parse()
-{
-    DWORD wait = kFirstWaitMs;
-    for (;;) {
-        const DWORD result = MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_POSTMESSAGE);
-        int32_t timeout;
-        {
-            std::lock_guard lock(m_settings_mutex);
-            timeout = m_config.timeout_ms;
-        }
-        // A time-out of 0 or less means the port is never reported quiet.
-        wait = timeout > 0 ? static_cast<DWORD>(timeout) : INFINITE;
-        if (result == WAIT_TIMEOUT) {
-            if (m_on) {
-                m_raw.post(m_timeout_message, static_cast<WPARAM>(m_port), 0);
-                m_parsed.post(m_timeout_message, static_cast<WPARAM>(m_port), 0);
-            }
-            continue;
-        }
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == kEndThread)
-                return;
-            if (msg.message == m_raw_message)
-                m_parser.on_raw_record(static_cast<DWORD>(msg.wParam));
-            else if (msg.message == m_write_message)
-                write_text_to_send();
-        }
-    }
 }
 
 }  // namespace helm::portserver

@@ -1,20 +1,21 @@
-// One serial port of Portserver: its CTTY, its two shared blocks, the read
-// thread (run by the serial library) that timestamps what arrives into the
-// raw ring, and the parse-and-write thread that cuts frames, parses them
-// into the parsed ring, announces the records, sends the text clients leave
-// and reports a quiet line.
+// One serial port of Portserver: its CTTY, opened without a read thread
+// and read by the port loop when its descriptor turns readable; what
+// arrives is timestamped into the raw ring and cut, parsed and announced at
+// once. Text clients leave goes out without waiting for the line (what the
+// line cannot take at once waits for it to be writable), a quiet line is
+// reported to the subscribers, and a device that goes away turns the port
+// off.
 #pragma once
 
-#include <atomic>
-#include <cstdio>
+#include <cstdint>
+#include <functional>
 #include <memory>
-#include <mutex>
+#include <string>
 
 #include <windows.h>
 
-#include "channel_parser.h"
+#include "channel.h"
 #include "helm/portlink/channel_block.h"
-#include "helm/portlink/protocol_dispatch.h"
 #include "helm/portlink/server_interface.h"
 #include "helm/serial/tty.h"
 
@@ -26,76 +27,72 @@ namespace helm::portserver {
 // NOPARITY..SPACEPARITY, 5 to 8 data bits, a stop code those bits allow.
 bool configuration_is_valid(const sCOM_CONFIG& current, const sCOM_CONFIG& changes);
 
-class SerialChannel {
+// The operator's dialog of a port's line settings (the window's thread):
+// shows `config` for the port named `portName` ("COM3") and, on OK, puts
+// its baud, data bits, parity and stop bits back. A failure other than a
+// cancel is shown in a message box over `owner`. True when OK was pressed.
+bool run_comm_settings_dialog(HWND owner, const std::string& portName, sCOM_CONFIG& config);
+
+class SerialChannel : public Channel {
 public:
+    // Text waiting for the line beyond this is refused.
+    static constexpr size_t kMaxWaitingOutput = 64 * 1024;
+
     // Probes the port with its settings; a port that opens is present and
-    // gets its blocks and its parse-and-write thread.
-    SerialChannel(int port, const sCOM_CONFIG& config, const sPORT_PROTOCOL& protocol, const ChannelTrace& trace);
-    ~SerialChannel();
-    SerialChannel(const SerialChannel&) = delete;
-    SerialChannel& operator=(const SerialChannel&) = delete;
+    // gets its blocks.
+    SerialChannel(int port, const sCOM_CONFIG& config, const sPORT_PROTOCOL& protocol, const ChannelSetting& setting);
+    ~SerialChannel() override;
 
-    int port() const { return m_port; }
-    bool present() const { return m_present; }
-    bool is_on() const { return m_on; }
-
-    // The library's answer (1 on success); both headers are reset.
-    int open();
-    int close();
+    bool present() const override { return m_present; }
+    // The library's answer (1 on success); 0 also when the loop cannot wait
+    // for the line, which is then closed again and reported.
+    int open() override;
+    int close() override;
+    // "19200,O,8,2": baud, parity, data bits, stop bits.
+    std::string settings_text() const override;
+    void save_settings() const override;
 
     // Code 100: -1 in baud, parity, stop bits, data bits or time-out, and an
     // empty protocol name, leave that setting; the options are always taken.
     // An open port takes the new line settings at once.
     void configure(const sCOM_CONFIG& changes, const char* protocol, const char* options);
-
-    // Sends the text a client left in the parsed block (bounded to its
-    // area). The count sent, or -1.
-    int write_text_to_send();
-
-    // The operator's dialog of the port's line settings, only while the
-    // port is off: OK takes its baud, data bits, parity and stop bits. A
-    // failure other than a cancel is shown in a message box over `owner`.
-    // True when the settings were taken.
-    bool comm_settings_dialog(HWND owner);
+    // The operator's dialog: only while the port is off.
+    void take_line_settings(const sCOM_CONFIG& settings);
+    // "COM3".
+    std::string port_name() const { return m_tty->F_getTextePort(); }
 
     // The live settings, as written back to the settings file.
     sCOM_CONFIG config() const;
-    sPORT_PROTOCOL protocol() const;
 
-    portlink::ChannelBlock& parsed_block() { return m_parsed; }
-    portlink::ChannelBlock& raw_block() { return m_raw; }
+    // PortLoop::Watcher.
+    void on_ready(int fd, uint32_t events) override;
+    uint64_t next_deadline() const override;
+    void on_deadline(uint64_t now) override;
+
+protected:
+    // Has the loop wait for the open line's descriptor; false when it cannot.
+    virtual bool wait_for_line(int fd);
 
 private:
-    class Tty;
-    static DWORD WINAPI read_thread(LPVOID tty);
-    static DWORD WINAPI parse_thread(LPVOID self);
-    DWORD run_read(CTTY& tty);
-    void run_parse();
-    void reset_headers();
+    portlink::ChannelBlock& text_block() override { return m_parsed; }
+    int send(const char* bytes, int length) override;
+    void read_line();
+    void flush_output();
+    void device_gone();
     bool create_blocks();
-    void close_blocks();
     void apply_line_settings();
+    void heard(uint64_t now);
 
-    const int m_port;
-    std::unique_ptr<Tty> m_tty;
+    std::unique_ptr<CTTY> m_tty;
     bool m_present = false;
-    std::atomic<bool> m_on{false};
-    std::FILE* m_log;
-    PortDump m_dump;
-
-    mutable std::mutex m_settings_mutex;  // m_config, m_protocol and the cutter's framing
     sCOM_CONFIG m_config{};
-    sPORT_PROTOCOL m_protocol{};
-
-    portlink::ChannelBlock m_parsed;
-    portlink::ChannelBlock m_raw;
-    portlink::RawRingWriter m_raw_ring{portlink::RawRing::serial};
-    std::atomic<DWORD> m_read_thread_id{0};
-
-    HANDLE m_parse_thread = nullptr;
-    DWORD m_parse_thread_id = 0;
-    ChannelParser m_parser{m_port, m_log, m_dump, m_raw, m_parsed, m_settings_mutex, m_protocol};
-    UINT m_raw_message, m_parsed_message, m_timeout_message, m_write_message;
+    int m_fd = -1;            // the line's descriptor while the port is on
+    bool m_first_block = true;
+    bool m_more = false;      // bytes may wait that the last turn left
+    std::string m_output;     // text the line has not taken yet
+    uint64_t m_quiet_at = 0;  // when the line counts as quiet, UINT64_MAX never
+    const std::function<void(int)> m_line_error;
+    UINT m_timeout_message = 0;
 };
 
 }  // namespace helm::portserver

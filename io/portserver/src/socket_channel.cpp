@@ -1,19 +1,22 @@
 #include "socket_channel.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "helm/kernel/objects.h"
 #include "helm/outside/timestamper.h"
+#include "helm/portlink/port_settings.h"
+#include "helm/portlink/string_ids.h"
 
 namespace helm::portserver {
 
 using portlink::BlockKind;
-using portlink::channel_messages;
 
 namespace {
 
-constexpr UINT kEndThread = 2;
-constexpr DWORD kReceiveWaitMs = 200;
 constexpr int kReceiveBlock = 1024;
+// Blocks taken in one turn of the loop; the rest waits for the next turn.
+constexpr int kBlocksPerTurn = 16;
 
 net::Endpoint endpoint(const sSOCK_CONFIG& config)
 {
@@ -26,39 +29,38 @@ net::Endpoint endpoint(const sSOCK_CONFIG& config)
 }  // namespace
 
 SocketChannel::SocketChannel(int socket, const sSOCK_CONFIG& config, const sPORT_PROTOCOL& protocol,
-                             const ChannelTrace& trace)
-    : m_socket(socket), m_log(trace.log), m_dump(socket + 32, trace.dump_folder), m_config(config)
+                             const ChannelSetting& setting, bool settingsRead)
+    : Channel(portlink::port_of_socket(socket), setting), m_socket(socket), m_settings_read(settingsRead),
+      m_config(config)
 {
-    m_raw_message = channel_messages().raw_serial_data;
     m_config.on_off = 0;
-    copy_text_field(m_protocol.name, sizeof m_protocol.name, protocol.name);
-    copy_text_field(m_protocol.options, sizeof m_protocol.options, protocol.options);
-    P_UpdateFrame(&m_protocol);
-    m_processing_thread = CreateThread(nullptr, 0, processing_thread, this, 0, &m_processing_thread_id);
-    if (!m_processing_thread || !m_parsed.create(port(), BlockKind::parsed, m_protocol.name) ||
-        !m_raw.create(port(), BlockKind::raw, m_protocol.name)) {
+    take_protocol(protocol.name, protocol.options);
+    make_blocks();
+}
+
+bool SocketChannel::make_blocks()
+{
+    if (present())
+        return true;
+    if (!m_parsed.create(m_port, BlockKind::parsed, m_protocol.name) ||
+        !m_raw.create(m_port, BlockKind::raw, m_protocol.name)) {
         m_parsed.close();
         m_raw.close();
-        return;
+        return false;
     }
-    reset_headers();
+    reset_headers(0);
+    return true;
 }
 
-SocketChannel::~SocketChannel()
-{
-    close();
-    if (m_processing_thread) {
-        PostThreadMessage(m_processing_thread_id, kEndThread, 0, 0);
-        WaitForSingleObject(m_processing_thread, 5000);
-        CloseHandle(m_processing_thread);
-    }
-}
+SocketChannel::~SocketChannel() { close(); }
 
-void SocketChannel::reset_headers()
+int SocketChannel::ready_fd() const
 {
-    std::lock_guard lock(m_settings_mutex);
-    m_parsed.reset(m_protocol.name, 0, m_on, m_processing_thread_id);
-    m_raw.reset(m_protocol.name, 0, m_on, 0);
+    if (m_server)
+        return m_server->ready_fd();
+    if (m_client)
+        return m_client->ready_fd();
+    return m_udp ? m_udp->ready_fd() : -1;
 }
 
 int SocketChannel::open()
@@ -67,73 +69,57 @@ int SocketChannel::open()
         return 0;
     if (m_on)
         return 1;
-    const sSOCK_CONFIG config = this->config();
     bool ok = false;
-    {
-        std::lock_guard lock(m_net_mutex);
-        switch (config.connection_mode) {
-        case SOCK_MODE_TCP_SERVER:
-            m_server = std::make_unique<net::TcpServer>();
-            ok = m_server->listen({net::kAnyAddress, static_cast<uint16_t>(config.ip_port)});
-            break;
-        case SOCK_MODE_TCP_CLIENT:
-            m_client = std::make_unique<net::TcpClient>();
-            m_client->connect(endpoint(config), 200);
-            ok = true;
-            break;
-        case SOCK_MODE_UDP_PEER:
-            m_udp = std::make_unique<net::UdpPeer>();
-            ok = m_udp->open({net::kAnyAddress, static_cast<uint16_t>(config.ip_port)}, endpoint(config));
-            break;
-        case SOCK_MODE_UDP_BROADCAST: {
-            auto broadcast = std::make_unique<net::UdpBroadcast>();
-            ok = broadcast->open({net::kAnyAddress, static_cast<uint16_t>(config.ip_port)}, endpoint(config));
-            m_udp = std::move(broadcast);
-            break;
-        }
-        default:
-            break;
-        }
-        if (!ok) {
-            m_server.reset();
-            m_client.reset();
-            m_udp.reset();
-            return 0;
-        }
+    switch (m_config.connection_mode) {
+    case SOCK_MODE_TCP_SERVER:
+        m_server = std::make_unique<net::TcpServer>();
+        ok = m_server->listen({net::kAnyAddress, static_cast<uint16_t>(m_config.ip_port)});
+        break;
+    case SOCK_MODE_TCP_CLIENT:
+        m_client = std::make_unique<net::TcpClient>();
+        m_client->connect(endpoint(m_config), 0);  // finished, or tried again, by the loop
+        ok = true;
+        break;
+    case SOCK_MODE_UDP_PEER:
+        m_udp = std::make_unique<net::UdpPeer>();
+        ok = m_udp->open({net::kAnyAddress, static_cast<uint16_t>(m_config.ip_port)}, endpoint(m_config));
+        break;
+    case SOCK_MODE_UDP_BROADCAST: {
+        auto broadcast = std::make_unique<net::UdpBroadcast>();
+        ok = broadcast->open({net::kAnyAddress, static_cast<uint16_t>(m_config.ip_port)}, endpoint(m_config));
+        m_udp = std::move(broadcast);
+        break;
+    }
+    default:
+        break;
+    }
+    if (!ok || !m_loop.watch(ready_fd(), EPOLLIN, this)) {
+        drop_socket();
+        return 0;
     }
     m_raw_ring.reset();
     m_parser.restart();
-    m_stop = false;
-    m_raw_thread = CreateThread(nullptr, 0, raw_thread, this, 0, nullptr);
-    if (!m_raw_thread) {
-        std::lock_guard lock(m_net_mutex);
-        m_server.reset();
-        m_client.reset();
-        m_udp.reset();
-        return 0;
-    }
     m_on = true;
-    reset_headers();
+    reset_headers(0);
     return 1;
+}
+
+void SocketChannel::drop_socket()
+{
+    if (const int fd = ready_fd(); fd >= 0)
+        m_loop.unwatch(fd);
+    m_server.reset();
+    m_client.reset();
+    m_udp.reset();
 }
 
 int SocketChannel::close()
 {
-    if (!m_raw_thread)
+    if (!m_on)
         return 1;
-    m_stop = true;
-    wake();
-    WaitForSingleObject(m_raw_thread, INFINITE);
-    CloseHandle(m_raw_thread);
-    m_raw_thread = nullptr;
-    {
-        std::lock_guard lock(m_net_mutex);
-        m_server.reset();
-        m_client.reset();
-        m_udp.reset();
-    }
+    drop_socket();
     m_on = false;
-    reset_headers();
+    reset_headers(0);
     return 1;
 }
 
@@ -142,127 +128,91 @@ void SocketChannel::configure(const sSOCK_CONFIG& config, const char* protocol)
     const bool was_on = m_on;
     if (was_on)
         close();
-    {
-        std::lock_guard lock(m_settings_mutex);
-        const int32_t on_off = m_config.on_off;
-        m_config = config;
-        m_config.on_off = on_off;
-        if (protocol && *protocol)
-            copy_text_field(m_protocol.name, sizeof m_protocol.name, protocol);
-        P_UpdateFrame(&m_protocol);
-        m_parser.framing_changed();
-    }
-    reset_headers();
+    m_config = config;
+    m_config.on_off = 0;
+    take_protocol(protocol && *protocol ? protocol : m_protocol.name, m_protocol.options);
+    reset_headers(0);
     if (was_on)
         open();
 }
 
-int SocketChannel::write_text_to_send()
+int SocketChannel::send(const char* bytes, int length)
 {
-    if (!m_on || !m_raw.valid())
-        return -1;
-    char text[MMF_TEXT_TO_SEND_SIZE];
-    const char* area = m_raw.header()->text_to_send;
-    const size_t length = strnlen(area, MMF_TEXT_TO_SEND_SIZE - 1);
-    std::memcpy(text, area, length);
-    if (length == 0)
-        return 0;
-    const int size = static_cast<int>(length);
-    std::lock_guard lock(m_net_mutex);
+    // No wait for a peer that does not take the bytes at once: a TCP
+    // server drops such a client, the others fail the text.
     if (m_server)
-        return m_server->send_to_all(text, size) > 0 ? size : -1;
+        return m_server->send_to_all(bytes, length, 0) > 0 ? length : -1;
     if (m_client)
-        return m_client->send(text, size);
+        return m_client->send(bytes, length, 0);
     if (m_udp)
-        return m_udp->send(text, size);
+        return m_udp->send(bytes, length);
     return -1;
 }
 
 sSOCK_CONFIG SocketChannel::config() const
 {
-    std::lock_guard lock(m_settings_mutex);
     sSOCK_CONFIG config = m_config;
     config.on_off = m_on ? 1 : 0;
     return config;
 }
 
-sPORT_PROTOCOL SocketChannel::protocol() const
+std::string SocketChannel::settings_text() const
 {
-    std::lock_guard lock(m_settings_mutex);
-    return m_protocol;
+    const int32_t ip_port = m_config.ip_port;
+    const BYTE* a = m_config.ip_address;
+    char text[128];
+    std::snprintf(text, sizeof text, "%s %u.%u.%u.%u:%d",
+                  m_config.connection_mode <= SOCK_MODE_UDP_BROADCAST
+                      ? P_GetStringFromDLLTable(IDS_SOCKET_MODE_FIRST + m_config.connection_mode)
+                      : "?",
+                  a[0], a[1], a[2], a[3], ip_port);
+    return text;
 }
 
-// The socket objects live until close(), which stops this thread first, so
-// they are used here without the lock.
+void SocketChannel::save_settings() const
+{
+    if (!m_settings_read)
+        return;
+    sSOCK_CONFIG c = config();
+    sPORT_PROTOCOL p = m_protocol;
+    F_WriteSockConfig(&c, &p, m_socket);
+}
+
 int SocketChannel::receive(char* buffer, int size)
 {
     if (m_server)
-        return m_server->receive(buffer, size, kReceiveWaitMs);
+        return m_server->receive(buffer, size, 0);
     if (m_client)
-        return m_client->receive(buffer, size, kReceiveWaitMs);
+        return m_client->receive(buffer, size, 0);
     if (m_udp)
-        return m_udp->receive(buffer, size, kReceiveWaitMs);
-    return -1;
-}
-
-void SocketChannel::wake()
-{
-    std::lock_guard lock(m_net_mutex);
-    if (m_server)
-        m_server->wake();
-    if (m_client)
-        m_client->wake();
-    if (m_udp)
-        m_udp->wake();
-}
-
-DWORD WINAPI SocketChannel::raw_thread(LPVOID self)
-{
-    static_cast<SocketChannel*>(self)->run_raw();
+        return m_udp->receive(buffer, size, 0);
     return 0;
 }
 
-void SocketChannel::run_raw()
+void SocketChannel::take_what_came()
 {
     char buffer[kReceiveBlock];
-    while (!m_stop) {
+    for (int block = 0; block < kBlocksPerTurn && m_on; ++block) {
+        // A dropped connection (-1) reconnects by itself; a turn ends at
+        // the first receive that has nothing.
         const int length = receive(buffer, sizeof buffer);
-        if (m_stop)
-            break;
-        if (length <= 0) {
-            if (length < 0)
-                Sleep(10);  // a dropped connection: the client reconnects by itself
-            continue;
-        }
+        if (length <= 0)
+            return;
         const DWORD tick = F_GetTickCountEx();
         SYSTEMTIME local_time;
         GetLocalTime(&local_time);
-        const int64_t at = m_raw_ring.write(m_raw, static_cast<double>(tick), local_time,
-                                            reinterpret_cast<const BYTE*>(buffer), static_cast<uint32_t>(length));
-        if (at < 0)
-            continue;
-        m_dump.raw(reinterpret_cast<const BYTE*>(buffer), static_cast<size_t>(length));
-        const LPARAM offset = static_cast<LPARAM>(at) + MMF_HEADER_SIZE;
-        PostThreadMessage(m_processing_thread_id, m_raw_message, static_cast<WPARAM>(offset), 0);
-        m_raw.post(m_raw_message, static_cast<WPARAM>(port()), offset);
+        take_block(reinterpret_cast<const BYTE*>(buffer), static_cast<uint32_t>(length), static_cast<double>(tick),
+                   local_time);
     }
 }
 
-DWORD WINAPI SocketChannel::processing_thread(LPVOID self)
+void SocketChannel::on_ready(int, uint32_t) { take_what_came(); }
+
+uint64_t SocketChannel::next_deadline() const
 {
-    static_cast<SocketChannel*>(self)->run_processing();
-    return 0;
+    return m_on && m_client ? m_client->next_attempt_ms() : UINT64_MAX;
 }
 
-void SocketChannel::run_processing()
-{
-    MSG msg;
-    while (GetMessage(&msg, nullptr, 0, 0) > 0) {
-        if (msg.message == kEndThread)
-            return;
-        if (msg.message == m_raw_message && msg.wParam >= MMF_HEADER_SIZE)
-            m_parser.on_raw_record(static_cast<DWORD>(msg.wParam - MMF_HEADER_SIZE));
-    }
-}
+void SocketChannel::on_deadline(uint64_t) { take_what_came(); }
 
 }  // namespace helm::portserver

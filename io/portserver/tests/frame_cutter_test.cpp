@@ -15,20 +15,20 @@ struct Frame {
     double time;
 };
 
-sPORT_PROTOCOL framing(int fixed, int starts, BYTE s0, BYTE s1, bool end, BYTE endCharacter = '\n')
+helm::portlink::Framing framing(int fixed, int starts, BYTE s0, BYTE s1, bool end, BYTE endCharacter = '\n')
 {
-    sPORT_PROTOCOL p{};
-    p.fixed_frame_length = fixed;
-    p.start_mode = starts;
-    p.start_character = s0;
-    p.second_start_byte = s1;
-    p.end_flag = end ? 1 : 0;
-    p.end_character = endCharacter;
-    return p;
+    helm::portlink::Framing f;
+    f.fixed_length = fixed;
+    f.start_count = starts;
+    f.start[0] = s0;
+    f.start[1] = s1;
+    f.ends = end;
+    f.end = endCharacter;
+    return f;
 }
 
 // Feeds each record (bytes, time of its first byte) at 1 ms per character.
-std::vector<Frame> cut(const sPORT_PROTOCOL& protocol, const std::vector<std::pair<std::string, double>>& records)
+std::vector<Frame> cut(const helm::portlink::Framing& protocol, const std::vector<std::pair<std::string, double>>& records)
 {
     FrameCutter cutter;
     cutter.set_framing(protocol);

@@ -6,7 +6,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@
 #include "helm/user/common_dialogs.h"
 #include "helm/user/snapshot.h"
 #include "helm/user/testing/driver.h"
+#include "clock_setter.h"
+#include "helm/kernel/clock.h"
+#include "helm/kernel/trace.h"
 #include "port_server.h"
 
 using helm::portserver::PortServer;
@@ -123,15 +128,43 @@ TEST_F(ServerWindow, PortsAndSpyViewOfTheSelectedPort)
     EXPECT_EQ(cell(list, socket1, 1), "Off");
     EXPECT_EQ(cell(list, socket1, 2), "TCP Server 0.0.0.0:0");
 
-    // The first port is watched from the start.
+    // The first port is watched from the start, and the keyboard is the list's.
     EXPECT_EQ(server.view().selected_port(), 1);
+    EXPECT_EQ(GetFocus(), list);
     ASSERT_TRUE(m_pty.write("\r\n"));  // the first block is not kept
     Sleep(200);
     ASSERT_TRUE(m_pty.write("$KVTRO,1*00\r\n"));
     ASSERT_TRUE(pump_until([&] { return !spy_lines(server.view().spy()).empty(); }));
     const std::string line = spy_lines(server.view().spy()).back();
     EXPECT_EQ(line.substr(line.find("  ") + 2), "$KVTRO,1*00<CR><LF>") << line;
-    helm::gdi::testing::keep_png(*helm::user::snapshot_window(server.window()), "portserver_window");
+    // A line wider than the view: the horizontal bar reaches its end.
+    const HWND spy = server.view().spy();
+    const std::string long_line = "$KVTXT," + std::string(180, 'x') + "*00\r\n";
+    ASSERT_TRUE(m_pty.write(long_line));
+    ASSERT_TRUE(pump_until([&] { return spy_lines(spy).back().find("xxx") != std::string::npos; }));
+    RECT spy_client{};
+    GetClientRect(spy, &spy_client);
+    const LRESULT extent = SendMessage(spy, LB_GETHORIZONTALEXTENT, 0, 0);
+    EXPECT_GT(extent, spy_client.right);
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_RANGE | SIF_PAGE;
+    ASSERT_TRUE(GetScrollInfo(spy, SB_HORZ, &bar));
+    EXPECT_EQ(bar.nMax, extent - 1);
+    EXPECT_EQ(static_cast<LONG>(bar.nPage), spy_client.right);
+    const auto picture = helm::user::snapshot_window(server.window());
+    helm::gdi::testing::keep_png(*picture, "portserver_window");
+
+    // The caption shows the program's own icon: its green arrow (data in)
+    // is there, where a blank square would be white.
+    bool green_arrow = false;
+    for (int y = 0; y < GetSystemMetrics(SM_CYCAPTION) + 4; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const uint32_t p = picture->pixel(x, y);
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            green_arrow = green_arrow || (g > 110 && r < 90 && b < 110);
+        }
+    EXPECT_TRUE(green_arrow);
 
     // A command through Portlink shows in the list.
     const sCOM_CONFIG slower{0, 0, 4800, NOPARITY, ONESTOPBIT, 7, 0, -1};
@@ -141,10 +174,17 @@ TEST_F(ServerWindow, PortsAndSpyViewOfTheSelectedPort)
     ASSERT_EQ(F_SetPortOFF(1), 1);
     EXPECT_EQ(cell(list, row_of(list, 1), 1), "Off");
 
+    // After a box over the window, the keyboard is the list's again.
+    helm::user::set_common_dialog_shown([](HWND) { helm::user::testing::press_escape(); });
+    MessageBox(server.window(), "Port 2 is busy.", "Portserver", MB_OK);
+    helm::user::set_common_dialog_shown({});
+    EXPECT_EQ(GetFocus(), list);
+
     // The operator picks socket 1: the spy view starts over on that port.
     helm::user::testing::click_at(row_point(list, row_of(list, 33)));
     EXPECT_EQ(server.view().selected_port(), 33);
     EXPECT_TRUE(spy_lines(server.view().spy()).empty());
+    EXPECT_EQ(SendMessage(spy, LB_GETHORIZONTALEXTENT, 0, 0), 0) << "the new port's lines set the width anew";
 }
 
 // A minimised window shows nothing: its monitor leaves the port until the
@@ -315,6 +355,84 @@ TEST_F(ServerWindow, CloseRequestWaitsForTheSettingsDialog)
     driver::double_click_at(row_point(list, row_of(list, 1)));
     EXPECT_TRUE(open_after_request);
     EXPECT_EQ(FindWindow(PORTSERVER_WINDOW_CLASS, nullptr), nullptr) << "closed once the dialog ended";
+}
+
+// A GPS time sentence on a port whose options allow it sets the PC's clock
+// through the setter Portserver installs; in synchro mode the window is told.
+// Without the privilege, one trace line says so and the server runs on.
+TEST_F(ServerWindow, GpsTimeSetsTheClock)
+{
+    std::mutex mutex;
+    std::vector<std::string> traces;
+    helm::kernel::set_trace_sink([&](std::string_view text) {
+        std::lock_guard lock(mutex);
+        traces.emplace_back(text);
+    });
+    auto traced = [&](const char* words) {
+        std::lock_guard lock(mutex);
+        return std::count_if(traces.begin(), traces.end(),
+                             [&](const std::string& t) { return t.find(words) != std::string::npos; });
+    };
+    std::vector<SYSTEMTIME> set;
+    BOOL allowed = TRUE;
+    helm::portserver::install_clock_setter([&](const SYSTEMTIME& t) {
+        std::lock_guard lock(mutex);
+        set.push_back(t);
+        if (!allowed)
+            SetLastError(ERROR_PRIVILEGE_NOT_HELD);
+        return allowed;
+    });
+    auto set_count = [&] {
+        std::lock_guard lock(mutex);
+        return set.size();
+    };
+    setenv("TZ", "UTC", 1);
+    tzset();
+    F_setServerSynchroMode(1);
+
+    PortServer server(ServerOptions::parse("/remote"));
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(m_pty.write("\r\n"));  // the first block is not kept
+    Sleep(200);
+    ASSERT_TRUE(m_pty.write("$GPZDA,123456.50,11,12,2026,00,00\r\n"));
+    EXPECT_TRUE(pump_until([&] { return traced("clock was set from GPS time") == 1; }));
+    ASSERT_EQ(set_count(), 1u);
+    EXPECT_EQ(set[0].wYear, 2026);
+    EXPECT_EQ(set[0].wMonth, 12);
+    EXPECT_EQ(set[0].wDay, 11);
+    EXPECT_EQ(set[0].wHour, 12);
+    EXPECT_EQ(set[0].wMinute, 34);
+    EXPECT_EQ(set[0].wSecond, 56);
+    EXPECT_EQ(set[0].wMilliseconds, 500);
+
+    // No privilege: one line however many sentences come, and no synchro.
+    allowed = FALSE;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(m_pty.write("$GPZDA,123457.00,11,12,2026,00,00\r\n"));
+    EXPECT_TRUE(pump_until([&] { return set_count() == 4u; }));
+    helm::user::testing::pump_until_idle();
+    EXPECT_EQ(traced("no privilege to set it"), 1);
+    EXPECT_EQ(traced("clock was set from GPS time"), 1);
+
+    // NOCLOCK in the port's options: the sentence is parsed, nothing is set.
+    const sCOM_CONFIG unchanged{0, 0, -1, -1, -1, -1, 0, -1};
+    ASSERT_EQ(F_ConfigPortParam2(1, &unchanged, "", "NOCLOCK"), 1);
+    sMMF_CLIENT client{};
+    ASSERT_EQ(F_OpenSerialMMF(&client, 1), 1);
+    ASSERT_EQ(F_ConnectThreadToMMF(&client, GetCurrentThreadId(), 0), 1);
+    ASSERT_TRUE(m_pty.write("$GPZDA,123458.00,11,12,2026,00,00\r\n"));
+    const UINT parsed = helm::portlink::channel_messages().new_parsed_data;
+    MSG msg{};
+    EXPECT_TRUE(helm::test::eventually([&] { return PeekMessage(&msg, nullptr, parsed, parsed, PM_REMOVE) != 0; }));
+    EXPECT_EQ(set_count(), 4u);
+    F_DisconnectThreadToMMF(&client, GetCurrentThreadId());
+    F_CloseSerialMMF(&client);
+
+    F_setServerSynchroMode(0);
+    helm::kernel::set_local_time_setter({});
+    helm::kernel::set_trace_sink({});
+    unsetenv("TZ");
+    tzset();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "helm/afx/CWnd.h"
 #include "helm/afx/message_box.h"
+#include "helm/com/hosting.h"
 #include "helm/kernel/trace.h"
 #include "helm/user/controls.h"
 

@@ -3,6 +3,7 @@
 #include "helm/afx/CWinApp.h"
 #include "helm/afx/module_state.h"
 #include "helm/kernel/trace.h"
+#include "helm/user/dialogs.h"
 #include "control_container.h"
 #include "thread_state.h"
 
@@ -103,11 +104,11 @@ INT_PTR CDialog::DoModal()
         return -1;
     CWnd* main = AfxGetMainWnd();
     HWND parent = top_level_of(m_pParentWnd ? m_pParentWnd->m_hWnd : (main && main != this ? main->m_hWnd : nullptr));
-    bool enable_parent = false;
-    if (parent && ::IsWindowEnabled(parent)) {
-        ::EnableWindow(parent, FALSE);
-        enable_parent = true;
-    }
+    // The parent is disabled before the dialog is made, and has its input,
+    // activation and focus back before the dialog goes.
+    helm::user::ModalOwner owner;
+    if (parent)
+        owner.disable(parent);
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
     if (create_window(dialogTemplate, parent, module) && ContinueModal())
@@ -115,10 +116,7 @@ INT_PTR CDialog::DoModal()
     if (m_hWnd)
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                        SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    if (enable_parent)
-        ::EnableWindow(parent, TRUE);
-    if (parent && m_hWnd && ::GetActiveWindow() == m_hWnd)
-        ::SetActiveWindow(parent);
+    owner.give_back(m_hWnd);
     DestroyWindow();
     m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
     return m_nModalResult;
@@ -216,7 +214,21 @@ LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
 {
     // The dialog manager's handling calls the dialog procedure, which runs
     // OnInitDialog.
-    return Default();
+    CRect before;
+    GetWindowRect(&before);
+    const bool hidden_before = !(GetStyle() & WS_VISIBLE);
+    const LRESULT result = Default();
+    if (!::IsWindow(m_hWnd))
+        return result;
+    // A modal (or unowned) dialog that OnInitDialog neither showed nor moved
+    // is centred on its owner, as the class library does.
+    CRect after;
+    GetWindowRect(&after);
+    HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+    if (hidden_before && !(GetStyle() & (WS_VISIBLE | WS_CHILD)) && after.left == before.left && after.top == before.top &&
+        (!owner || !::IsWindowEnabled(owner)))
+        CenterWindow();
+    return result;
 }
 
 BOOL CDialog::OnInitDialog()

@@ -1,4 +1,5 @@
 #include "helm/afx/COleDateTime.h"
+#include "helm/kernel/clock.h"
 
 #include <cmath>
 

@@ -9,6 +9,7 @@
 #include "helm/afx/CDC.h"
 #include "helm/afx/CMenu.h"
 #include "helm/afx/module_state.h"
+#include "helm/user/dialogs.h"
 #include "control_container.h"
 #include "thread_state.h"
 
@@ -847,26 +848,7 @@ BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement)
 
 void CWnd::CenterWindow(CWnd* alternateOwner)
 {
-    RECT area{};
-    HWND over = alternateOwner ? alternateOwner->m_hWnd : parent_or_owner(m_hWnd);
-    bool child = (GetStyle() & WS_CHILD) != 0;
-    if (child) {
-        ::GetClientRect(::GetParent(m_hWnd), &area);
-    } else if (over && ::IsWindowVisible(over) && !::IsIconic(over)) {
-        ::GetWindowRect(over, &area);
-    } else {
-        MONITORINFO info{};
-        info.cbSize = sizeof info;
-        ::GetMonitorInfo(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &info);
-        area = info.rcWork;
-    }
-    RECT own{};
-    ::GetWindowRect(m_hWnd, &own);
-    int width = own.right - own.left;
-    int height = own.bottom - own.top;
-    int x = (area.left + area.right - width) / 2;
-    int y = (area.top + area.bottom - height) / 2;
-    ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    helm::user::centre_window(m_hWnd, alternateOwner ? alternateOwner->m_hWnd : parent_or_owner(m_hWnd));
 }
 
 CWnd* CWnd::FindWindow(LPCSTR className, LPCSTR windowName)
@@ -901,6 +883,9 @@ void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
 void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
 void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
+BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default()); }
+BOOL CWnd::OnQueryNewPalette() { return static_cast<BOOL>(Default()); }
+void CWnd::OnPaletteChanged(CWnd*) { Default(); }
 BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
 BOOL CWnd::OnCopyData(CWnd*, COPYDATASTRUCT*) { return static_cast<BOOL>(Default()); }
 HCURSOR CWnd::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "helm/afx/CWnd.h"
+#include "helm/com/connection.h"
+#include "helm/com/creation.h"
+#include "helm/com/hosting.h"
 
 namespace helm::afx {
 

@@ -3,10 +3,18 @@
 #include <atomic>
 #include <string>
 
+#include "helm/afx/CDialog.h"
+#include "helm/afx/CString.h"
+#include "helm/afx/CWinApp.h"
+#include "helm/afx/CWinThread.h"
+#include "helm/afx/CWnd.h"
+#include "helm/afx/message_box.h"
+#include "helm/afx/message_map.h"
+#include "helm/afx/module_state.h"
 #include "afx_test_ids.h"
-#include "afxwin.h"
 #include "dialog_template.h"
 #include "extension/extension.h"
+#include "helm/kernel/objects.h"
 #include "helm/test/support.h"
 
 namespace {

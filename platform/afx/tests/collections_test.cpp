@@ -2,7 +2,14 @@
 
 #include <stdexcept>
 
-#include "afxwin.h"
+#include "helm/afx/CArray.h"
+#include "helm/afx/CList.h"
+#include "helm/afx/CObject.h"
+#include "helm/afx/CPoint.h"
+#include "helm/afx/CRect.h"
+#include "helm/afx/CSize.h"
+#include "helm/afx/arrays.h"
+#include "helm/afx/lists.h"
 
 namespace {
 

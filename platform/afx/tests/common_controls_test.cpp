@@ -3,9 +3,23 @@
 #include <memory>
 #include <vector>
 
-#include "afxcmn.h"
-#include "afxdlgs.h"
-#include "afxext.h"
+#include "helm/afx/CDC.h"
+#include "helm/afx/CEdit.h"
+#include "helm/afx/CFileDialog.h"
+#include "helm/afx/CGdiObject.h"
+#include "helm/afx/CIPAddressCtrl.h"
+#include "helm/afx/CImageList.h"
+#include "helm/afx/CListCtrl.h"
+#include "helm/afx/CMenu.h"
+#include "helm/afx/CRect.h"
+#include "helm/afx/CRichEditCtrl.h"
+#include "helm/afx/CSliderCtrl.h"
+#include "helm/afx/CSpinButtonCtrl.h"
+#include "helm/afx/CStatusBar.h"
+#include "helm/afx/CToolTipCtrl.h"
+#include "helm/afx/CTreeCtrl.h"
+#include "helm/afx/CWnd.h"
+#include "helm/comctl/richedit.h"
 
 namespace {
 

@@ -8,8 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "afxdisp.h"
-#include "afxwin.h"
+#include "helm/afx/CDataExchange.h"
+#include "helm/afx/CDialog.h"
+#include "helm/afx/CObject.h"
+#include "helm/afx/CRect.h"
+#include "helm/afx/CString.h"
+#include "helm/afx/CWinApp.h"
+#include "helm/afx/CWnd.h"
+#include "helm/afx/dispatch_arguments.h"
+#include "helm/afx/event_sink_map.h"
 #include "controls_host_ids.h"
 #include "helm/testcontrol/test_control.h"
 #include "helm/testcontrol/test_plugin.h"

@@ -3,7 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "afxwin.h"
+#include "helm/afx/CButton.h"
+#include "helm/afx/CComboBox.h"
+#include "helm/afx/CDataExchange.h"
+#include "helm/afx/CDialog.h"
+#include "helm/afx/CEdit.h"
+#include "helm/afx/CListBox.h"
+#include "helm/afx/CScrollBar.h"
+#include "helm/afx/CStatic.h"
+#include "helm/afx/CString.h"
+#include "helm/afx/message_map.h"
 #include "dialog_template.h"
 #include "helm/user/testing/driver.h"
 

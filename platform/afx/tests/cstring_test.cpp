@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "afxwin.h"
+#include "helm/afx/CString.h"
 
 namespace {
 

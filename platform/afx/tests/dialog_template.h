@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "afxwin.h"
+#include "helm/afx/CDialog.h"
 
 namespace afx_test {
 

@@ -3,7 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "afxwin.h"
+#include "helm/afx/CDataExchange.h"
+#include "helm/afx/CDialog.h"
+#include "helm/afx/CEdit.h"
+#include "helm/afx/CString.h"
+#include "helm/afx/CWinApp.h"
+#include "helm/afx/CWnd.h"
+#include "helm/afx/message_box.h"
+#include "helm/afx/message_map.h"
 #include "dialog_template.h"
 
 namespace {
@@ -314,6 +321,58 @@ TEST(ModalDialog, EndsFromInitialisationAndOnQuit)
 
     CDialog missing(static_cast<UINT>(31999));
     EXPECT_EQ(missing.DoModal(), -1);
+}
+
+// Made at the template's place, then centred on its owner once
+// initialised, as the class library does with modal dialogs; when it ends,
+// the owner dialog has its focus back on the control the operator left it
+// in (not on its first control).
+TEST(ModalDialog, IsCentredOnItsOwnerAndGivesTheOwnersFocusBack)
+{
+    CWinApp app("AfxTests");
+    static const DialogTemplate owner_template(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, "Portserver",
+                                               {
+                                                   {0x0081, 1000, edit_style, "", 5, 5, 50, 12},
+                                                   {0x0081, 1001, edit_style, "", 5, 20, 50, 12},
+                                                   {0x0080, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, "OK", 5, 40, 50, 14},
+                                               });
+    CDialog owner;
+    ASSERT_TRUE(owner.CreateIndirect(owner_template.get()));
+    owner.SetWindowPos(nullptr, 200, 150, 500, 400, SWP_NOZORDER);
+    HWND second = ::GetDlgItem(owner.m_hWnd, 1001);
+    ::SetFocus(second);
+    ASSERT_EQ(::GetFocus(), second);
+
+    class Settings : public CDialog {
+    public:
+        CRect shown;
+        BOOL OnInitDialog() override
+        {
+            PostMessage(WM_APP);
+            return CDialog::OnInitDialog();
+        }
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_APP) {
+                GetWindowRect(&shown);
+                EndDialog(IDOK);
+                return 0;
+            }
+            return CDialog::WindowProc(message, wParam, lParam);
+        }
+    } settings;
+    static const DialogTemplate settings_template(DS_MODALFRAME | WS_POPUP | WS_CAPTION, "COM1 Properties",
+                                                  {{0x0080, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, "OK", 5, 5, 50, 14}});
+    settings.InitModalIndirect(settings_template.get(), &owner);
+    EXPECT_EQ(settings.DoModal(), IDOK);
+
+    CRect around;
+    owner.GetWindowRect(&around);
+    EXPECT_NEAR(settings.shown.CenterPoint().x, around.CenterPoint().x, 1);
+    EXPECT_NEAR(settings.shown.CenterPoint().y, around.CenterPoint().y, 1);
+    EXPECT_EQ(::GetActiveWindow(), owner.m_hWnd);
+    EXPECT_EQ(::GetFocus(), second);
+    owner.DestroyWindow();
 }
 
 }  // namespace

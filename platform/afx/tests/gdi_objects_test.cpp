@@ -2,7 +2,10 @@
 
 #include <cstring>
 
-#include "afxwin.h"
+#include "helm/afx/CDC.h"
+#include "helm/afx/CGdiObject.h"
+#include "helm/afx/CObject.h"
+#include "helm/afx/CRect.h"
 
 namespace {
 

@@ -4,7 +4,16 @@
 #include <thread>
 #include <vector>
 
-#include "afxwin.h"
+#include "helm/afx/CCmdTarget.h"
+#include "helm/afx/CDC.h"
+#include "helm/afx/CDialog.h"
+#include "helm/afx/CEdit.h"
+#include "helm/afx/CObject.h"
+#include "helm/afx/CRect.h"
+#include "helm/afx/CWnd.h"
+#include "helm/afx/message_map.h"
+#include "helm/afx/messages.h"
+#include "helm/station/atoms.h"
 
 namespace {
 

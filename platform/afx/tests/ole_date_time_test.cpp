@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "afxdisp.h"
+#include "helm/afx/COleDateTime.h"
 #include "helm/kernel/clock.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #include "helm/com/control.h"
 
-#include <windows.h>
+#include "helm/com/com.h"
+#include "helm/kernel/trace.h"
+#include "helm/user/winuser.h"
 
 #include "helm/com/hosting.h"
 

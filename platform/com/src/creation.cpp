@@ -5,7 +5,8 @@
 #include <map>
 #include <mutex>
 
-#include <windows.h>
+#include "helm/com/com.h"
+#include "helm/user/winuser.h"
 
 #include "helm/com/bstr.h"
 #include "class_objects.h"

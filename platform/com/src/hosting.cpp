@@ -4,7 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include <windows.h>
+#include "helm/com/com.h"
+#include "helm/kernel/trace.h"
+#include "helm/user/winuser.h"
 
 namespace helm::com {
 namespace {

@@ -1,6 +1,7 @@
 #include "helm/com/olecolor.h"
 
-#include <windows.h>
+#include "helm/com/com.h"
+#include "helm/user/winuser.h"
 
 HRESULT OleTranslateColor(OLE_COLOR color, HPALETTE, COLORREF* out)
 {

@@ -1,6 +1,7 @@
 #include "helm/com/server.h"
 
-#include <windows.h>
+#include "helm/com/com.h"
+#include "helm/user/winuser.h"
 
 namespace helm::com {
 

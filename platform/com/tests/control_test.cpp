@@ -7,7 +7,8 @@
 #include <limits.h>
 #include <stdlib.h>
 
-#include <windows.h>
+#include "helm/com/com.h"
+#include "helm/user/winuser.h"
 
 #include <cstring>
 #include <filesystem>

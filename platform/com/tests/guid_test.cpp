@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
+#include "helm/com/com.h"
+#include "helm/user/winuser.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
+#include "helm/com/com.h"
+#include "helm/user/winuser.h"
 
 #include <cstring>
 #include <string>

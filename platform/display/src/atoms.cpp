@@ -44,6 +44,10 @@ void Atoms::intern(Display* display)
         {&Atoms::image_png, "image/png"},
         {&Atoms::image_bmp, "image/bmp"},
         {&Atoms::transfer, "HELM_TRANSFER"},
+        {&Atoms::manager, "MANAGER"},
+        {&Atoms::net_system_tray_opcode, "_NET_SYSTEM_TRAY_OPCODE"},
+        {&Atoms::xembed, "_XEMBED"},
+        {&Atoms::xembed_info, "_XEMBED_INFO"},
     };
     char* list[std::size(names)];
     for (size_t i = 0; i < std::size(names); ++i)

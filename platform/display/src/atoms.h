@@ -40,6 +40,11 @@ struct Atoms {
     Atom image_png = None;
     Atom image_bmp = None;
     Atom transfer = None;  // the property selections are converted into
+    // The system tray (freedesktop) and the embedding of its icons.
+    Atom manager = None;
+    Atom net_system_tray_opcode = None;
+    Atom xembed = None;
+    Atom xembed_info = None;
 
     void intern(Display* display);
 };

@@ -227,19 +227,28 @@ void NativeWindow::apply(Connection& connection, const WindowLook& given, Window
         look.max_track.cx != m_look.max_track.cx || look.max_track.cy != m_look.max_track.cy)
         set_hints(connection, look);
 
-    // Where the window is and its state, unless the X side said so.
+    // Where the window is and its state, unless the X side said so. A
+    // window manager iconifies a minimised window; without one the window
+    // shows as the layer draws it minimised: its own caption where the
+    // layer put it, which restores it.
     if (!look.from_x) {
-        const bool frames_state = look.maximized && connection.window_manager();
-        if (!first && !look.minimized && !frames_state && !same(shown, m_x_shown))
+        const bool managed = connection.window_manager();
+        const bool frames_state = (look.maximized || look.minimized) && managed;
+        if (!first && !frames_state && !same(shown, m_x_shown))
             move_to(display, shown);
         if (first || look.maximized != m_look.maximized) {
             set_net_state(connection, atoms.net_wm_state_maximized_vert, look.maximized);
             set_net_state(connection, atoms.net_wm_state_maximized_horz, look.maximized);
         }
-        if (m_look.visible && look.visible && look.minimized && !m_look.minimized)
+        // Asked of a window manager even when none says it runs (one that
+        // does not tell iconifies it; else nobody hears the request).
+        if (m_look.visible && look.visible && look.minimized && !m_look.minimized) {
             XIconifyWindow(display, m_xid, DefaultScreen(display));
-        else if (m_look.visible && look.visible && !look.minimized && m_look.minimized)
+            if (!managed)
+                XRaiseWindow(display, m_xid);  // not lost under the others
+        } else if (m_look.visible && look.visible && !look.minimized && m_look.minimized) {
             XMapWindow(display, m_xid);  // back from an icon
+        }
     }
     if (first || look.topmost != m_look.topmost)
         set_net_state(connection, atoms.net_wm_state_above, look.topmost);
@@ -366,13 +375,13 @@ void NativeWindow::destroy(Display* display)
     m_viewable = false;
 }
 
-void NativeWindow::request_focus(Connection& connection)
+bool NativeWindow::request_focus(Connection& connection)
 {
     if (m_look.popup)
-        return;
+        return true;
     if (!m_xid || !m_viewable) {
         m_focus_when_viewable = true;
-        return;
+        return false;
     }
     m_focus_when_viewable = false;
     Display* display = connection.display();
@@ -388,6 +397,7 @@ void NativeWindow::request_focus(Connection& connection)
     } else {
         XSetInputFocus(display, m_xid, RevertToParent, CurrentTime);
     }
+    return true;
 }
 
 bool NativeWindow::note_configure(Connection& connection, const XConfigureEvent& event)
@@ -471,11 +481,10 @@ bool NativeWindow::note_property(Connection& connection, const XPropertyEvent& e
     return post;
 }
 
-void NativeWindow::note_mapped(Connection& connection, bool mapped)
+bool NativeWindow::note_mapped(Connection& connection, bool mapped)
 {
     m_viewable = mapped;
-    if (mapped && m_focus_when_viewable)
-        request_focus(connection);
+    return mapped && m_focus_when_viewable && request_focus(connection);
 }
 
 void NativeWindow::note_reparented(Window parent, Connection& connection)

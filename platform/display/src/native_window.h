@@ -82,14 +82,18 @@ public:
     void destroy(Display* display);
     Window xid() const { return m_xid; }
     const WindowLook& look() const { return m_look; }
-    // The window is to get the input focus: now, or when it becomes viewable.
-    void request_focus(Connection& connection);
+    // The window is to get the input focus: now (true; also for a popup,
+    // which asks none), or when it becomes viewable (false).
+    bool request_focus(Connection& connection);
+    // A request still waiting for the window to become viewable is dropped.
+    void cancel_focus_request() { m_focus_when_viewable = false; }
 
     // Display thread: events of the X window that change what the X side
     // says; true when the window's thread must apply it (apply_x_side).
     bool note_configure(Connection& connection, const XConfigureEvent& event);
     bool note_property(Connection& connection, const XPropertyEvent& event);
-    void note_mapped(Connection& connection, bool mapped);
+    // True when the mapping sent the focus request that waited for it.
+    bool note_mapped(Connection& connection, bool mapped);
     void note_reparented(Window parent, Connection& connection);
 
     // Window thread: brings the layer's window where the X side says it is;

@@ -23,6 +23,7 @@ namespace helm::display {
 namespace {
 
 constexpr DWORD clipboard_timeout_ms = 1000;
+constexpr DWORD tray_answer_timeout_ms = 5000;
 constexpr size_t max_cursors = 64;
 constexpr int max_icon_side = 256;
 constexpr int max_title = 4096;
@@ -129,6 +130,7 @@ X11Screen::X11Screen(std::unique_ptr<Connection> connection) : m_connection(std:
     m_keymap.load(display);
     m_monitors = user::HeadlessScreen(read_monitors(display, m_connection->atoms())).monitors();
     m_selections = std::make_unique<Selections>(*m_connection);
+    m_tray = std::make_unique<Tray>(*m_connection);
     int error_base = 0;
     if (XRRQueryExtension(display, &m_randr_event, &error_base))
         XRRSelectInput(display, m_connection->root(), RRScreenChangeNotifyMask);
@@ -144,6 +146,7 @@ X11Screen::~X11Screen()
             for (auto& [xid, native] : m_by_xid)
                 native->destroy(m_connection->display());
             m_by_xid.clear();
+            m_tray->destroy();
         },
         5000);
     m_connection->stop();
@@ -327,10 +330,19 @@ void X11Screen::cursor_changed(HCURSOR cursor)
     });
 }
 
+// Only the layer's latest request counts: an earlier one still waiting for
+// its window to be mapped is dropped. A request that waits leaves the last
+// one sent as the layer's own, so the focus that one brings is not taken
+// for a move from outside.
 void X11Screen::ask_focus(const std::shared_ptr<NativeWindow>& native)
 {
-    m_focus_asked = native;
-    native->request_focus(*m_connection);
+    if (m_focus_waiting && m_focus_waiting != native)
+        m_focus_waiting->cancel_focus_request();
+    m_focus_waiting.reset();
+    if (native->request_focus(*m_connection))
+        m_focus_asked = native;
+    else
+        m_focus_waiting = native;
 }
 
 // The focus coming to a window is the layer's business only when the X side
@@ -393,6 +405,21 @@ bool X11Screen::clipboard_from_desktop(std::vector<user::ClipboardItem>* items)
     return !m_connection->on_display_thread() && m_selections->take_desktop(items, clipboard_timeout_ms);
 }
 
+bool X11Screen::tray_icon_shown(const user::TrayIcon& icon)
+{
+    // The answer is whether a tray is there: asked of the server now.
+    auto shown = std::make_shared<std::atomic<bool>>(false);
+    if (m_connection->on_display_thread() ||
+        !m_connection->run_and_wait([this, icon, shown] { *shown = m_tray->show(icon); }, tray_answer_timeout_ms))
+        return false;
+    return *shown;
+}
+
+void X11Screen::tray_icon_removed(HWND owner, UINT id)
+{
+    m_connection->post([this, owner, id] { m_tray->remove(owner, id); });
+}
+
 bool X11Screen::sync(DWORD timeout)
 {
     // The events the round trip brought are handled before it counts as done.
@@ -426,7 +453,7 @@ void X11Screen::to_layer(const std::shared_ptr<NativeWindow>& native, std::funct
 void X11Screen::on_event(XEvent& event)
 {
     Display* display = m_connection->display();
-    if (m_selections->handle(event))
+    if (m_selections->handle(event) || m_tray->handle(event))
         return;
     if (m_randr_event >= 0 && event.type == m_randr_event + RRScreenChangeNotify) {
         XRRUpdateConfiguration(&event);
@@ -486,7 +513,12 @@ void X11Screen::on_window_event(const std::shared_ptr<NativeWindow>& native, XEv
         if (native->note_property(*m_connection, event.xproperty))
             to_layer(native, follow_x_side);
         break;
-    case MapNotify: native->note_mapped(*m_connection, true); break;
+    case MapNotify:
+        if (native->note_mapped(*m_connection, true) && native == m_focus_waiting) {
+            m_focus_asked = native;
+            m_focus_waiting.reset();
+        }
+        break;
     case UnmapNotify: native->note_mapped(*m_connection, false); break;
     case ReparentNotify: native->note_reparented(event.xreparent.parent, *m_connection); break;
     case FocusIn:
@@ -547,8 +579,15 @@ void X11Screen::on_window_event(const std::shared_ptr<NativeWindow>& native, XEv
         break;
     }
     case MotionNotify: {
-        // Only where the mouse is now counts.
-        while (XCheckTypedWindowEvent(display, event.xmotion.window, MotionNotify, &event)) {
+        // Only where the mouse is now counts: moves that follow at once are
+        // taken together, but never one from beyond a press or a release,
+        // which would then come before the move that led to it.
+        while (XPending(display) > 0) {
+            XEvent next;
+            XPeekEvent(display, &next);
+            if (next.type != MotionNotify || next.xmotion.window != event.xmotion.window)
+                break;
+            XNextEvent(display, &event);
         }
         const POINT point{event.xmotion.x_root, event.xmotion.y_root};
         const user::input::Origin origin{native->hwnd, m_connection->tick_of(event.xmotion.time)};

@@ -17,6 +17,7 @@
 #include "keyboard.h"
 #include "native_window.h"
 #include "selections.h"
+#include "tray.h"
 
 namespace helm::display {
 
@@ -40,6 +41,8 @@ public:
     char key_character(BYTE virtual_key, BYTE scan_code, DWORD time, user::KeyModifiers modifiers) const override;
     void clipboard_published(const std::vector<user::ClipboardItem>& items) override;
     bool clipboard_from_desktop(std::vector<user::ClipboardItem>* items) override;
+    bool tray_icon_shown(const user::TrayIcon& icon) override;
+    void tray_icon_removed(HWND owner, UINT id) override;
 
     bool sync(DWORD timeout) override;
     unsigned long x_window_of(HWND top_level) override;
@@ -70,6 +73,7 @@ private:
     std::unique_ptr<Connection> m_connection;
     Keymap m_keymap;
     std::unique_ptr<Selections> m_selections;
+    std::unique_ptr<Tray> m_tray;  // display thread
     int m_randr_event = -1;
 
     mutable std::mutex m_mutex;
@@ -82,7 +86,8 @@ private:
     Cursor m_cursor = None;          // the layer's current cursor
     Window m_pointer_window = None;  // ours under the pointer
     Window m_grab = None;            // a popup holding the capture
-    std::shared_ptr<NativeWindow> m_focus_asked;  // the last window the layer gave the focus
+    std::shared_ptr<NativeWindow> m_focus_asked;    // the last window the layer gave the focus
+    std::shared_ptr<NativeWindow> m_focus_waiting;  // one asked for it before it was viewable
 };
 
 }  // namespace helm::display

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <windows.h>
+#include "helm/user/winuser.h"
 
 #include <memory>
 #include <string>

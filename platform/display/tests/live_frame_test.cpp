@@ -1,7 +1,9 @@
 // The layer's own window frame on a live X screen: clicks from X on the
 // close box, the caption's icon, the menu bar and a window's own scroll bar
 // reach the window as they do headless; the menus they open are popups
-// above their owner; a window manager's frame goes around the menu bar.
+// above their owner; a window manager's frame goes around the menu bar;
+// only the active window's caption is drawn active on the screen; without a
+// window manager a minimised window is a caption of its own that restores.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -255,6 +257,96 @@ TEST_F(LiveFrameTest, AWindowManagersFrameGoesAroundTheMenuBar)
                                             GetSysColor(COLOR_MENU)),
               10)
         << "the bar's first item written";
+}
+
+// How much of the caption band of a top-level window, on a picture of the
+// X screen, has the active colour and how much the inactive one.
+std::pair<int, int> caption_colours(const helm::gdi::Surface& shot, HWND window)
+{
+    RECT whole{};
+    GetWindowRect(window, &whole);
+    POINT corner{0, 0};
+    ClientToScreen(window, &corner);
+    const int frame = corner.x - whole.left;
+    const RECT band{whole.left + frame, whole.top + frame, whole.right - frame, whole.top + frame + 18};
+    return {helm::gdi::testing::count_of(shot, band, GetSysColor(COLOR_ACTIVECAPTION)),
+            helm::gdi::testing::count_of(shot, band, GetSysColor(COLOR_INACTIVECAPTION))};
+}
+
+TEST_F(LiveFrameTest, WhileAMessageBoxIsUpItsOwnersCaptionIsInactiveOnTheScreen)
+{
+    HWND w = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ASSERT_NE(w, nullptr);
+    SetActiveWindow(w);
+    std::pair<int, int> owner_inside{}, box_inside{};
+    RECT box_rect{};
+    helm::user::set_common_dialog_shown([&](HWND box) {
+        auto shot = screen_after_painting(box);
+        ASSERT_NE(shot, nullptr);
+        helm::gdi::testing::keep_png(*shot, "live_message_box_over_its_owner");
+        owner_inside = caption_colours(*shot, w);
+        box_inside = caption_colours(*shot, box);
+        GetWindowRect(box, &box_rect);
+        act({"key", "Escape"});
+    });
+    EXPECT_EQ(MessageBox(w, "The settings of port 1 were not saved.", "Framed", MB_OK | MB_ICONWARNING), IDOK);
+    EXPECT_GT(owner_inside.second, 1000) << "the owner's caption inactive";
+    EXPECT_LT(owner_inside.first, owner_inside.second / 20);
+    EXPECT_GT(box_inside.first, 1000) << "the box's caption active";
+    RECT owner_rect{};
+    GetWindowRect(w, &owner_rect);
+    EXPECT_NEAR((box_rect.left + box_rect.right) / 2, (owner_rect.left + owner_rect.right) / 2, 1) << "centred";
+
+    auto after = screen_after_painting(w);
+    ASSERT_NE(after, nullptr);
+    const auto owner_after = caption_colours(*after, w);
+    EXPECT_GT(owner_after.first, 1000) << "the owner's caption active again";
+}
+
+TEST_F(LiveFrameTest, WithoutAWindowManagerAMinimisedWindowIsACaptionThatRestores)
+{
+    HWND w = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ASSERT_NE(w, nullptr);
+    RECT normal{};
+    GetWindowRect(w, &normal);
+    const unsigned long xid = m_screen->x_window_of(w);
+
+    ASSERT_TRUE(click_at(part_of(w, HTMINBUTTON)));
+    ASSERT_TRUE(pump_until([&] { return IsIconic(w) != FALSE; }));
+    RECT icon{};
+    GetWindowRect(w, &icon);
+    EXPECT_EQ(icon.right - icon.left, 160);
+    // The X window is the small caption, where the layer put it, and shows
+    // what the layer drew there (no picture of the window left behind).
+    ASSERT_TRUE(pump_until([&] {
+        const auto placed = m_client->geometry(xid);
+        return placed.viewable && placed.x == icon.left && placed.y == icon.top && placed.width == 160 &&
+               placed.height == 24;
+    }));
+    auto shot = screen_after_painting(w);
+    ASSERT_NE(shot, nullptr);
+    auto layer = helm::user::snapshot_window(w);
+    ASSERT_NE(layer, nullptr);
+    int different = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 160; ++x)
+            if (shot->colour(icon.left + x, icon.top + y) != layer->colour(x, y))
+                ++different;
+    EXPECT_EQ(different, 0) << "pixels of the minimised caption that differ from the layer's";
+    helm::gdi::testing::keep_png(*shot, "live_minimised_without_window_manager");
+
+    // A double click on it restores the window where it was.
+    const POINT caption = part_of(w, HTCAPTION);
+    ASSERT_TRUE(act({"mousemove", "--sync", std::to_string(caption.x), std::to_string(caption.y), "click", "--repeat",
+                     "2", "--delay", "80", "1"}));
+    ASSERT_TRUE(pump_until([&] { return !IsIconic(w); }));
+    RECT back{};
+    GetWindowRect(w, &back);
+    EXPECT_TRUE(EqualRect(&back, &normal));
+    EXPECT_TRUE(pump_until([&] {
+        const auto placed = m_client->geometry(xid);
+        return placed.x == normal.left && placed.width == normal.right - normal.left;
+    }));
 }
 
 }  // namespace

@@ -284,6 +284,31 @@ TEST_F(LiveWindowTest, DoubleClicksFollowTheirTimingAndTheWheelTurnsAtTheFocus)
     EXPECT_EQ(turns, (std::vector<short>{WHEEL_DELTA, -WHEEL_DELTA, -WHEEL_DELTA}));
 }
 
+TEST_F(LiveWindowTest, ADragsMovesStayBetweenItsPressAndItsRelease)
+{
+    HWND w = make(WS_POPUP | WS_VISIBLE, {0, 0, 400, 300}, "Drag");
+    ASSERT_NE(shown(w), 0u);
+    MessageLog log(w);
+    // Moves queued behind a press are not taken before it, however fast
+    // they come: each drag arrives as move, press, move with the button,
+    // release.
+    for (int i = 0; i < 8; ++i) {
+        log.clear();
+        const std::string x = std::to_string(20 + 40 * i);
+        ASSERT_TRUE(act({"mousemove", "--sync", x, "100", "mousedown", "1", "mousemove", "--sync", x, "180",
+                         "mouseup", "1"}));
+        const bool released = pump_until([&] { return !log.only({WM_LBUTTONUP}).empty(); });
+        std::vector<std::pair<UINT, int>> seen;
+        for (const auto& m : log.messages())
+            if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONUP)
+                seen.push_back({m.message, static_cast<short>(HIWORD(m.lParam))});
+        ASSERT_TRUE(released) << "drag " << i << " seen: " << testing::PrintToString(seen);
+        EXPECT_EQ(seen, (std::vector<std::pair<UINT, int>>{
+                            {WM_MOUSEMOVE, 100}, {WM_LBUTTONDOWN, 100}, {WM_MOUSEMOVE, 180}, {WM_LBUTTONUP, 180}}))
+            << "drag " << i;
+    }
+}
+
 TEST_F(LiveWindowTest, TheCloseBoxAndAltF4CloseUnlessTheWindowIsDisabled)
 {
     HWND w = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {50, 60, 450, 360}, "Closing");

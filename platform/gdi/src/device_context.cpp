@@ -268,6 +268,17 @@ BOOL set_surface_dc_area(HDC handle, POINT origin, RECT clip)
     return TRUE;
 }
 
+BOOL set_surface_dc_target(HDC handle, std::shared_ptr<Surface> surface, POINT origin, RECT clip)
+{
+    auto dc = find_dc(handle);
+    if (!dc || dc->memory || !surface)
+        return FALSE;
+    dc->surface = std::move(surface);
+    dc->origin = origin;
+    dc->area = clip;
+    return TRUE;
+}
+
 std::shared_ptr<Surface> dc_surface(HDC handle)
 {
     auto dc = find_dc(handle);

@@ -25,9 +25,29 @@
 using namespace Gdiplus;
 using helm::gdi::Surface;
 
+// What may change an image's pixels: graphics drawing on it and SetPixel.
+// Shared with those graphics, which may outlive the image.
+struct ImageWrites {
+    int graphics = 0;      // live graphics on the image
+    unsigned changes = 0;  // graphics made on it and pixels set, so far
+};
+
+// An image with its key's pixels made transparent, kept while nothing has
+// written to the image since (a picture drawn keyed at every paint).
+struct KeyedPixels {
+    ARGB low = 0;
+    ARGB high = 0;
+    unsigned changes = 0;
+    std::shared_ptr<Surface> pixels;
+};
+
 struct GpImage {
+    GpImage(std::shared_ptr<Surface> p, PixelFormat f) : pixels(std::move(p)), format(f) {}
+
     std::shared_ptr<Surface> pixels;
     PixelFormat format = PixelFormat32bppARGB;
+    std::shared_ptr<ImageWrites> writes = std::make_shared<ImageWrites>();
+    KeyedPixels keyed;
 };
 
 struct GpPen {
@@ -78,9 +98,13 @@ struct GpGraphics {
     // Clip rectangles in device space, each a quadrilateral (the world
     // transform at the time of SetClip applied).
     std::vector<std::array<double, 8>> clips;
+    // The image drawn on, when it is one.
+    std::shared_ptr<ImageWrites> image_writes;
 
     ~GpGraphics()
     {
+        if (image_writes)
+            --image_writes->graphics;
         if (cr)
             cairo_destroy(cr);
         if (base_clip)
@@ -318,6 +342,44 @@ std::shared_ptr<Surface> copy_surface(const Surface& from)
     return to;
 }
 
+// A copy of `from` in which the pixels whose every channel lies within the
+// key's range are transparent. One pass: an opaque pixel is compared as it
+// is stored, only a translucent one is unpremultiplied first.
+std::shared_ptr<Surface> keyed_copy(const Surface& from, ARGB low, ARGB high)
+{
+    auto to = Surface::create(from.width(), from.height());
+    if (!to)
+        return nullptr;
+    cairo_surface_flush(from.cairo());
+    auto in = [&](uint32_t c, int shift) {
+        const uint32_t v = (c >> shift) & 0xFF;
+        return v >= ((low >> shift) & 0xFF) && v <= ((high >> shift) & 0xFF);
+    };
+    for (int row = 0; row < from.height(); ++row) {
+        const uint32_t* p = from.row(row);
+        uint32_t* q = to->row(row);
+        for (int col = 0; col < from.width(); ++col) {
+            const uint32_t c = p[col] >= 0xFF000000u ? p[col] : helm::gdi::unpremultiply(p[col]);
+            q[col] = in(c, 16) && in(c, 8) && in(c, 0) ? 0 : p[col];
+        }
+    }
+    to->mark_dirty();
+    return to;
+}
+
+// The image's pixels through a key, made again only when the key changed
+// or something may have written to the image.
+std::shared_ptr<Surface> keyed_pixels(GpImage& image, ARGB low, ARGB high)
+{
+    const ImageWrites& writes = *image.writes;
+    KeyedPixels& kept = image.keyed;
+    if (kept.pixels && writes.graphics == 0 && kept.changes == writes.changes && kept.low == low && kept.high == high)
+        return kept.pixels;
+    auto pixels = keyed_copy(*image.pixels, low, high);
+    kept = writes.graphics == 0 ? KeyedPixels{low, high, writes.changes, pixels} : KeyedPixels{};
+    return pixels;
+}
+
 GpStatus new_graphics(std::shared_ptr<Surface> target, double ox, double oy, cairo_region_t* clip, GpGraphics** out)
 {
     auto* g = new GpGraphics;
@@ -371,7 +433,13 @@ GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics)
 {
     if (!image || !graphics)
         return InvalidParameter;
-    return new_graphics(image->pixels, 0, 0, nullptr, graphics);
+    const GpStatus status = new_graphics(image->pixels, 0, 0, nullptr, graphics);
+    if (status == Ok) {
+        (*graphics)->image_writes = image->writes;
+        ++image->writes->graphics;
+        ++image->writes->changes;
+    }
+    return status;
 }
 
 GpStatus GdipDeleteGraphics(GpGraphics* graphics)
@@ -1007,6 +1075,7 @@ GpStatus GdipBitmapSetPixel(GpBitmap* bitmap, INT x, INT y, ARGB colour)
     if (!bitmap || x < 0 || y < 0 || x >= bitmap->pixels->width() || y >= bitmap->pixels->height())
         return InvalidParameter;
     bitmap->pixels->set_pixel(x, y, helm::gdi::premultiply(colour));
+    ++bitmap->writes->changes;
     return Ok;
 }
 
@@ -1043,24 +1112,9 @@ GpStatus GdipDrawImageRectRect(GpGraphics* g, GpImage* image, REAL x, REAL y, RE
         return InvalidParameter;
     std::shared_ptr<Surface> source = image->pixels;
     if (attributes && attributes->keyed) {
-        // Pixels whose every channel lies within the key's range vanish.
-        source = copy_surface(*image->pixels);
+        source = keyed_pixels(*image, attributes->low, attributes->high);
         if (!source)
             return OutOfMemory;
-        cairo_surface_flush(source->cairo());
-        auto in = [&](uint32_t c, int shift) {
-            uint32_t v = (c >> shift) & 0xFF;
-            return v >= ((attributes->low >> shift) & 0xFF) && v <= ((attributes->high >> shift) & 0xFF);
-        };
-        for (int row = 0; row < source->height(); ++row) {
-            uint32_t* p = source->row(row);
-            for (int col = 0; col < source->width(); ++col) {
-                uint32_t c = helm::gdi::unpremultiply(p[col]);
-                if (in(c, 16) && in(c, 8) && in(c, 0))
-                    p[col] = 0;
-            }
-        }
-        source->mark_dirty();
     }
     prepare(*g, false);
     cairo_t* cr = g->cr;
@@ -1074,6 +1128,14 @@ GpStatus GdipDrawImageRectRect(GpGraphics* g, GpImage* image, REAL x, REAL y, RE
     bool aligned = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) &&
                    m.y0 == std::floor(m.y0);
     cairo_pattern_set_filter(cairo_get_source(cr), aligned ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+    const bool turned = m.xy != 0 || m.yx != 0;
+    const bool whole = sx == 0 && sy == 0 && swidth == source->width() && sheight == source->height();
+    if (turned && whole) {
+        cairo_new_path(cr);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
+        cairo_paint(cr);
+        return finish(*g);
+    }
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_fill(cr);
     return finish(*g);

@@ -1,7 +1,7 @@
 // A surface with a DC over it, for the tests of this module.
 #pragma once
 
-#include <windows.h>
+#include "helm/gdi/wingdi.h"
 
 #include <memory>
 

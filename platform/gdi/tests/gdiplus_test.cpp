@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "canvas.h"
+#include "helm/gdi/gdiplus.h"
 
 using namespace gdi_tests;
 using namespace helm::gdi::testing;

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "helm/kernel/error.h"
@@ -140,6 +142,20 @@ BOOL set_system_clock_from_local_time(const SYSTEMTIME& time)
     if (!is_valid_system_time(time)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
+    }
+    // The stand-in for the clock (tests): the time goes to the file only.
+    if (const char* log = std::getenv(clock_log_variable); log && *log) {
+        std::FILE* file = std::fopen(log, "ab");
+        if (!file) {
+            SetLastError(error_from_errno(errno));
+            return FALSE;
+        }
+        std::fprintf(file, "%04u-%02u-%02u %02u:%02u:%02u.%03u\n", time.wYear, time.wMonth, time.wDay, time.wHour,
+                     time.wMinute, time.wSecond, time.wMilliseconds);
+        const bool written = std::fclose(file) == 0;
+        if (!written)
+            SetLastError(ERROR_WRITE_FAULT);
+        return written ? TRUE : FALSE;
     }
     struct tm tm {};
     tm.tm_year = time.wYear - 1900;

@@ -31,6 +31,7 @@ constexpr ErrorText kTexts[] = {
     {1167, "The device is not connected."},
     {1223, "The operation was canceled by the user."},
     {1400, "Invalid window handle."},
+    {1407, "Cannot find window class."},
     {1460, "This operation returned because the timeout period expired."},
     {1812, "The specified image file did not contain a resource section."},
     {1813, "The specified resource type cannot be found in the image file."},

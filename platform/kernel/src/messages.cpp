@@ -1,12 +1,17 @@
 #include "helm/kernel/messages.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "helm/kernel/clock.h"
+#include "helm/kernel/doorbell.h"
 #include "helm/kernel/error.h"
 #include "helm/kernel/objects.h"
 #include "helm/kernel/threads.h"
@@ -65,22 +70,73 @@ void announce_if_needed()
     remote->first_queue_created();
 }
 
+std::atomic<RemoteDelivery*> g_remote{nullptr};
+
+// What other processes left for this process's threads, into their
+// queues; the time to look again even if nothing comes.
+uint64_t collect_remote()
+{
+    RemoteDelivery* remote = g_remote.load(std::memory_order_acquire);
+    return remote ? remote->collect() : UINT64_MAX;
+}
+
+// Something came for the queue's thread: it wakes if it sleeps.
+void ring(const MessageQueue& queue) { ring_doorbell(doorbell_page(), queue.thread_id); }
+
 std::atomic<GeneratedMessages*> g_generated{nullptr};
 
 GeneratedMessages* generated() { return g_generated.load(std::memory_order_acquire); }
 
-// Waits on the queue's condition until `woken`, the deadline, or the time a
-// generated message falls due, whichever comes first.
+// Sleeps on the thread's doorbell until `woken`, the deadline, or the time
+// a generated message falls due, whichever comes first; the caller looks
+// again in any case. The thread says it is parked before it looks a last
+// time (and collects what other processes left), so that a ring that comes
+// after cannot be missed.
 template <class Pred>
 void wait_queue_until(MessageQueue& queue, std::unique_lock<std::mutex>& lock, uint64_t deadline, Pred woken)
 {
-    if (deadline == UINT64_MAX) {
-        queue.changed.wait(lock, woken);
+    if (woken() || steady_ms() >= deadline)
         return;
+    DoorbellPage& page = doorbell_page();
+    const uint32_t bit = doorbell_bit(queue.thread_id);
+    const uint32_t seen = page.word.load(std::memory_order_seq_cst);
+    page.parked[bit].fetch_add(1, std::memory_order_seq_cst);
+    lock.unlock();
+    const uint64_t again = collect_remote();
+    lock.lock();
+    if (!woken()) {
+        lock.unlock();
+        wait_doorbell(page, seen, bit, std::min(deadline, again));
+        lock.lock();
     }
-    uint64_t now = steady_ms();
-    if (now < deadline)
-        queue.changed.wait_for(lock, std::chrono::milliseconds(deadline - now), woken);
+    page.parked[bit].fetch_sub(1, std::memory_order_seq_cst);
+}
+
+// Marks that something came for an owner waiting on its queue's
+// descriptor, under the queue's lock: true when the descriptor must be
+// written (once until the owner peeks again).
+bool signal_locked(MessageQueue& queue)
+{
+    if (queue.event_fd < 0 || queue.event_signalled)
+        return false;
+    queue.event_signalled = true;
+    return true;
+}
+
+void write_event(int fd)
+{
+    const uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(fd, &one, sizeof one);
+}
+
+// The owner looks at its queue: what comes from now on signals again.
+void take_signal_locked(MessageQueue& queue)
+{
+    if (!queue.event_signalled)
+        return;
+    queue.event_signalled = false;
+    uint64_t count = 0;
+    [[maybe_unused]] ssize_t n = ::read(queue.event_fd, &count, sizeof count);
 }
 
 using Push = LocalPost;
@@ -99,9 +155,11 @@ DWORD wake_bit(const MSG& msg, bool input)
     return msg.message == mouse_move ? QS_MOUSEMOVE : QS_MOUSEBUTTON;
 }
 
-Push push(const std::shared_ptr<MessageQueue>& queue, const MSG& msg, bool input, bool routed = false)
+Push push(const std::shared_ptr<MessageQueue>& queue, const MSG& msg, bool input, bool routed = false,
+          LPARAM extra = 0)
 {
     bool ring_wake;
+    int event_fd = -1;
     {
         std::lock_guard lock(queue->mutex);
         if (queue->retired)
@@ -120,14 +178,17 @@ Push push(const std::shared_ptr<MessageQueue>& queue, const MSG& msg, bool input
         } else if (input) {
             queue->input.push_back({msg, queue->next_input_serial++, routed});
         } else {
-            queue->posted.push_back(msg);
+            queue->posted.push_back({msg, extra});
         }
         queue->fresh |= wake_bit(msg, input);
         ring_wake = queue->in_object_wait;
+        event_fd = signal_locked(*queue) ? queue->event_fd : -1;
     }
-    queue->changed.notify_all();
+    ring(*queue);
     if (ring_wake)
         notify_waiters();
+    if (event_fd >= 0)
+        write_event(event_fd);
     return Push::delivered;
 }
 
@@ -169,8 +230,9 @@ std::atomic<InputRouter*> g_router{nullptr};
 bool take_posted_locked(MessageQueue& queue, LPMSG msg, HWND window, UINT first, UINT last, bool remove)
 {
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
-        if (matches(*it, window, first, last)) {
-            *msg = *it;
+        if (matches(it->msg, window, first, last)) {
+            *msg = it->msg;
+            queue.extra_info = it->extra;
             if (remove)
                 queue.posted.erase(it);
             queue.last_message_time = msg->time;
@@ -217,6 +279,7 @@ bool take_input(MessageQueue& queue, LPMSG msg, HWND window, UINT first, UINT la
         if (remove)
             queue.input.erase(it);
         queue.last_message_time = msg->time;
+        queue.extra_info = 0;
         return true;
     }
 }
@@ -230,6 +293,7 @@ bool take_quit_locked(MessageQueue& queue, LPMSG msg, bool remove)
     msg->message = WM_QUIT;
     msg->wParam = static_cast<WPARAM>(queue.quit_code);
     msg->time = GetTickCount();
+    queue.extra_info = 0;
     if (remove)
         queue.quit = false;
     return true;
@@ -241,8 +305,15 @@ std::shared_ptr<MessageQueue> current_queue()
 {
     if (t_owner.queue)
         return t_owner.queue;
+    // Before any queue exists, so that no thread waits on another page.
+    static std::once_flag prepared;
+    std::call_once(prepared, [] {
+        if (RemoteDelivery* remote = g_remote.load(std::memory_order_acquire))
+            remote->before_first_queue();
+    });
     auto queue = std::make_shared<MessageQueue>();
     queue->thread_id = GetCurrentThreadId();
+    doorbell_page().queues[doorbell_bit(queue->thread_id)].fetch_add(1, std::memory_order_seq_cst);
     {
         Registry& r = registry();
         std::lock_guard lock(r.mutex);
@@ -264,12 +335,24 @@ void retire_current_queue()
         queue->retired = true;
         queue->posted.clear();
         queue->input.clear();
+        if (queue->event_fd >= 0) {
+            ::close(queue->event_fd);
+            doorbell_page().elsewhere[doorbell_bit(queue->thread_id)].fetch_sub(1);
+        }
+        queue->event_fd = -1;
     }
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    auto it = r.queues.find(queue->thread_id);
-    if (it != r.queues.end() && it->second == queue)
-        r.queues.erase(it);
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        auto it = r.queues.find(queue->thread_id);
+        if (it != r.queues.end() && it->second == queue)
+            r.queues.erase(it);
+    }
+    // Only now that the queue cannot be found: a post from another process
+    // that saw the count before it fell is then taken in and refused.
+    doorbell_page().queues[doorbell_bit(queue->thread_id)].fetch_sub(1, std::memory_order_seq_cst);
+    if (RemoteDelivery* remote = g_remote.load(std::memory_order_acquire))
+        remote->queue_retired();
 }
 
 void set_remote_delivery(RemoteDelivery* delivery)
@@ -279,13 +362,14 @@ void set_remote_delivery(RemoteDelivery* delivery)
         std::lock_guard lock(r.mutex);
         r.remote = delivery;
     }
+    g_remote.store(delivery, std::memory_order_release);
     announce_if_needed();
 }
 
-LocalPost post_to_local_thread(DWORD threadId, const MSG& msg)
+LocalPost post_to_local_thread(DWORD threadId, const MSG& msg, LPARAM extra)
 {
     auto queue = find_queue(threadId);
-    return queue ? push(queue, msg, false) : LocalPost::no_queue;
+    return queue ? push(queue, msg, false, false, extra) : LocalPost::no_queue;
 }
 
 LocalPost post_input_to_local_thread(DWORD threadId, const MSG& msg, bool routed)
@@ -300,20 +384,41 @@ bool queue_sent_work(DWORD threadId, std::function<void()> work)
     if (!queue)
         return false;
     bool ring_wake;
+    int event_fd = -1;
     {
         std::lock_guard lock(queue->mutex);
         if (queue->retired)
             return false;
         queue->sent.push_back(std::move(work));
         ring_wake = queue->in_object_wait;
+        event_fd = signal_locked(*queue) ? queue->event_fd : -1;
     }
-    queue->changed.notify_all();
+    ring(*queue);
     if (ring_wake)
         notify_waiters();
+    if (event_fd >= 0)
+        write_event(event_fd);
     return true;
 }
 
 void ensure_current_queue() { current_queue(); }
+
+int queue_event_fd()
+{
+    auto queue = current_queue();
+    std::lock_guard lock(queue->mutex);
+    if (queue->event_fd < 0) {
+        queue->event_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        // Its owner waits in its own poll, which a ring does not reach.
+        if (queue->event_fd >= 0)
+            doorbell_page().elsewhere[doorbell_bit(queue->thread_id)].fetch_add(1);
+    }
+    // What is already there counts as new.
+    if (queue->event_fd >= 0 && (!queue->posted.empty() || !queue->sent.empty() || queue->quit) &&
+        signal_locked(*queue))
+        write_event(queue->event_fd);
+    return queue->event_fd;
+}
 
 void set_generated_messages(GeneratedMessages* source) { g_generated.store(source, std::memory_order_release); }
 
@@ -330,7 +435,7 @@ void wake_thread(DWORD threadId)
         queue->generated_new = true;
         ring_wake = queue->in_object_wait;
     }
-    queue->changed.notify_all();
+    ring(*queue);
     if (ring_wake)
         notify_waiters();
 }
@@ -341,7 +446,7 @@ void discard_window_messages(DWORD threadId, HWND window)
     if (!queue || !window)
         return;
     std::lock_guard lock(queue->mutex);
-    std::erase_if(queue->posted, [&](const MSG& msg) { return msg.hwnd == window; });
+    std::erase_if(queue->posted, [&](const MessageQueue::Posted& posted) { return posted.msg.hwnd == window; });
     std::erase_if(queue->input, [&](const MessageQueue::Input& input) { return input.msg.hwnd == window; });
 }
 
@@ -349,7 +454,7 @@ void discard_window_messages(DWORD threadId, HWND window)
 
 using namespace helm::kernel;
 
-BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
+BOOL helm::kernel::post_thread_message(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam, LPARAM extra)
 {
     MSG msg{};
     msg.message = message;
@@ -360,25 +465,39 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
     // so a thread can post to itself first thing.
     current_queue();
     if (auto queue = find_queue(threadId)) {
-        switch (push(queue, msg, false)) {
+        switch (push(queue, msg, false, false, extra)) {
         case Push::delivered: return TRUE;
         case Push::full: SetLastError(ERROR_NOT_ENOUGH_QUOTA); return FALSE;
         case Push::no_queue: SetLastError(ERROR_INVALID_THREAD_ID); return FALSE;
         }
     }
-    RemoteDelivery* remote;
-    {
-        Registry& r = registry();
-        std::lock_guard lock(r.mutex);
-        remote = r.remote;
-    }
+    RemoteDelivery* remote = g_remote.load(std::memory_order_acquire);
     // A thread of this process without a queue is refused by the station,
     // which tells local threads from remote ones.
     if (threadId == 0 || !remote) {
         SetLastError(ERROR_INVALID_THREAD_ID);
         return FALSE;
     }
-    return remote->post_thread_message(threadId, msg);
+    return remote->post_thread_message(threadId, msg, extra);
+}
+
+BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return helm::kernel::post_thread_message(threadId, message, wParam, lParam, 0);
+}
+
+LPARAM GetMessageExtraInfo()
+{
+    auto queue = current_queue();
+    std::lock_guard lock(queue->mutex);
+    return queue->extra_info;
+}
+
+LPARAM SetMessageExtraInfo(LPARAM extra)
+{
+    auto queue = current_queue();
+    std::lock_guard lock(queue->mutex);
+    return std::exchange(queue->extra_info, extra);
 }
 
 BOOL GetMessage(LPMSG msg, HWND window, UINT first, UINT last)
@@ -389,11 +508,13 @@ BOOL GetMessage(LPMSG msg, HWND window, UINT first, UINT last)
     }
     auto queue = current_queue();
     for (;;) {
+        collect_remote();
         run_sent(*queue);
         {
             std::lock_guard lock(queue->mutex);
             queue->fresh = 0;
             queue->generated_new = false;
+            take_signal_locked(*queue);
             if (take_posted_locked(*queue, msg, window, first, last, true))
                 return msg->message == WM_QUIT ? FALSE : TRUE;
         }
@@ -410,6 +531,7 @@ BOOL GetMessage(LPMSG msg, HWND window, UINT first, UINT last)
             if (source->take(msg, window, first, last, true)) {
                 std::lock_guard lock(queue->mutex);
                 queue->last_message_time = msg->time;
+                queue->extra_info = 0;
                 return TRUE;
             }
             due = source->next_due(window, first, last);
@@ -428,12 +550,14 @@ BOOL PeekMessage(LPMSG msg, HWND window, UINT first, UINT last, UINT removeFlags
         return FALSE;
     }
     auto queue = current_queue();
+    collect_remote();
     run_sent(*queue);
     const bool remove = (removeFlags & PM_REMOVE) != 0;
     {
         std::lock_guard lock(queue->mutex);
         queue->fresh = 0;
         queue->generated_new = false;
+        take_signal_locked(*queue);
         if (take_posted_locked(*queue, msg, window, first, last, remove))
             return TRUE;
     }
@@ -448,6 +572,7 @@ BOOL PeekMessage(LPMSG msg, HWND window, UINT first, UINT last, UINT removeFlags
     if (source && source->take(msg, window, first, last, remove)) {
         std::lock_guard lock(queue->mutex);
         queue->last_message_time = msg->time;
+        queue->extra_info = 0;
         return TRUE;
     }
     return FALSE;
@@ -456,12 +581,16 @@ BOOL PeekMessage(LPMSG msg, HWND window, UINT first, UINT last, UINT removeFlags
 void PostQuitMessage(int exitCode)
 {
     auto queue = current_queue();
+    int event_fd = -1;
     {
         std::lock_guard lock(queue->mutex);
         queue->quit = true;
         queue->quit_code = exitCode;
+        event_fd = signal_locked(*queue) ? queue->event_fd : -1;
     }
-    queue->changed.notify_all();
+    ring(*queue);
+    if (event_fd >= 0)
+        write_event(event_fd);
 }
 
 // Sent work is carried out while waiting, whatever the mask, so that a
@@ -474,6 +603,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
     const DWORD generated_mask = wakeMask & (QS_PAINT | QS_TIMER);
     GeneratedMessages* source = generated_mask ? generated() : nullptr;
     auto input_arrived = [&] {
+        collect_remote();
         run_sent(*queue);
         {
             std::lock_guard lock(queue->mutex);
@@ -498,6 +628,12 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
             });
         }
     }
+    // A ring does not reach this wait: senders of other processes are told
+    // to knock on the process's endpoint instead, whose receiver rings the
+    // process-wide wake-up.
+    DoorbellPage& page = doorbell_page();
+    const uint32_t bit = doorbell_bit(queue->thread_id);
+    page.elsewhere[bit].fetch_add(1, std::memory_order_seq_cst);
     {
         std::lock_guard lock(queue->mutex);
         queue->in_object_wait = true;
@@ -524,12 +660,14 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
         std::lock_guard lock(queue->mutex);
         queue->in_object_wait = false;
     }
+    page.elsewhere[bit].fetch_sub(1, std::memory_order_seq_cst);
     return result;
 }
 
 DWORD GetQueueStatus(UINT flags)
 {
     auto queue = current_queue();
+    collect_remote();
     GeneratedMessages* source = generated();
     DWORD now = source ? source->ready() & (QS_PAINT | QS_TIMER) : 0;
     std::lock_guard lock(queue->mutex);

@@ -2,7 +2,6 @@
 // objects that create and retire queues.
 #pragma once
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -15,8 +14,13 @@ namespace helm::kernel {
 struct MessageQueue {
     DWORD thread_id = 0;
     std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<MSG> posted;
+    // A posted message and the extra information it came with
+    // (GetMessageExtraInfo once it is taken).
+    struct Posted {
+        MSG msg;
+        LPARAM extra;
+    };
+    std::deque<Posted> posted;
     // Mouse and keyboard input, served after the posted messages as Windows
     // serves its input queue (so that what TranslateMessage posts for a key
     // comes before the next key), and routed (given its window) only when
@@ -42,6 +46,11 @@ struct MessageQueue {
     bool generated_new = false;
     bool retired = false;
     DWORD last_message_time = 0;
+    LPARAM extra_info = 0;  // of the message taken last
+    // For an owner that waits in poll or epoll (queue_event_fd): written
+    // once when something comes, read again by the owner's next peek.
+    int event_fd = -1;
+    bool event_signalled = false;
 };
 
 // Creates the calling thread's queue if it has none, and returns it.

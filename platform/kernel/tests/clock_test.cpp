@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -8,6 +9,8 @@
 #include "helm/kernel/clock.h"
 #include "helm/kernel/error.h"
 #include "helm/kernel/threads.h"
+#include "helm/test/clock_watch.h"
+#include "helm/test/support.h"
 
 namespace {
 
@@ -155,6 +158,42 @@ TEST_F(ClockSeams, SetLocalTimeGoesThroughTheSetter)
     EXPECT_FALSE(SetLocalTime(&t));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PRIVILEGE_NOT_HELD));
     EXPECT_EQ(asked.size(), 2u);
+}
+
+// Every test program stands a file in for the machine's clock: the real
+// setter writes the time there, and the clock does not move, though the
+// tests run with the privilege to set it.
+TEST_F(ClockSeams, TheTestsStandInTakesTheTimeAndTheClockStays)
+{
+    const char* variable = helm::kernel::clock_log_variable;
+    const std::string inherited = std::getenv(variable) ? std::getenv(variable) : "";
+    ASSERT_FALSE(inherited.empty()) << "the test support stands a file in for the clock";
+    helm::test::TempDir dir;
+    // Three seconds behind now: should the clock move, it moves little and
+    // is put back at once.
+    const time_t behind = time(nullptr) - 3;
+    tm local{};
+    localtime_r(&behind, &local);
+    const SYSTEMTIME t = make_time(static_cast<WORD>(local.tm_year + 1900), static_cast<WORD>(local.tm_mon + 1),
+                                   static_cast<WORD>(local.tm_mday), static_cast<WORD>(local.tm_hour),
+                                   static_cast<WORD>(local.tm_min), static_cast<WORD>(local.tm_sec), 250);
+    char line[64];
+    std::snprintf(line, sizeof line, "%04u-%02u-%02u %02u:%02u:%02u.250\n", t.wYear, t.wMonth, t.wDay, t.wHour,
+                  t.wMinute, t.wSecond);
+    const struct {
+        std::string log;
+        BOOL set;
+    } cases[] = {{dir.file("clock.log"), TRUE}, {dir.file("no/such/folder/clock.log"), FALSE}};
+    for (const auto& c : cases) {
+        setenv(variable, c.log.c_str(), 1);
+        helm::test::ClockWatch watch;
+        const BOOL set = helm::kernel::set_system_clock_from_local_time(t);
+        const bool moved = watch.moved_and_put_back();
+        setenv(variable, inherited.c_str(), 1);
+        EXPECT_FALSE(moved) << c.log;
+        EXPECT_EQ(set, c.set) << c.log;
+    }
+    EXPECT_EQ(helm::test::read_file(dir.file("clock.log")), line);
 }
 
 // A time that is no date never reaches the setter, and has no FILETIME.

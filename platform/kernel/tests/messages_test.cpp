@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -322,3 +324,35 @@ TEST(Messages, SentWorkRunsBeforePostedMessages)
 }
 
 }  // namespace
+
+// A thread that waits in poll with other descriptors learns of its messages
+// from its queue's descriptor, which the next peek makes quiet again.
+TEST(QueueEventFd, TurnsReadableWhenSomethingComesUntilThePeek)
+{
+    const int fd = helm::kernel::queue_event_fd();
+    ASSERT_GE(fd, 0);
+    auto readable = [fd](int timeout_ms) {
+        pollfd p{fd, POLLIN, 0};
+        return poll(&p, 1, timeout_ms) == 1;
+    };
+    MSG msg{};
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    EXPECT_FALSE(readable(0));
+    const DWORD me = GetCurrentThreadId();
+    std::thread([me] { PostThreadMessage(me, WM_APP, 1, 0); }).join();
+    EXPECT_TRUE(readable(5000));
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_APP));
+    EXPECT_FALSE(readable(0));
+    bool ran = false;
+    std::thread([&] { helm::kernel::queue_sent_work(me, [&] { ran = true; }); }).join();
+    EXPECT_TRUE(readable(5000));
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(readable(0));
+    PostQuitMessage(3);
+    EXPECT_TRUE(readable(0));
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+}

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -177,6 +178,28 @@ public:
     const int fd;
 };
 
+// An epoll set of one object's sockets: readable while one of them is
+// ready. A socket leaves it by itself when its descriptor is closed.
+class ReadySet {
+public:
+    ReadySet() : fd(epoll_create1(EPOLL_CLOEXEC)) {}
+    ~ReadySet()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    void add(int socket, uint32_t events)
+    {
+        epoll_event e{};
+        e.events = events;
+        e.data.fd = socket;
+        if (epoll_ctl(fd, EPOLL_CTL_ADD, socket, &e) != 0 && errno == EEXIST)
+            epoll_ctl(fd, EPOLL_CTL_MOD, socket, &e);
+    }
+    void remove(int socket) { epoll_ctl(fd, EPOLL_CTL_DEL, socket, nullptr); }
+    const int fd;
+};
+
 namespace {
 
 enum class Readiness { readable, nothing_yet, timed_out, woken, failed };
@@ -237,7 +260,10 @@ std::string format_ipv4(uint32_t address)
 
 // TCP server.
 
-TcpServer::TcpServer(size_t max_clients) : m_max_clients(max_clients), m_waker(std::make_unique<Waker>()) {}
+TcpServer::TcpServer(size_t max_clients)
+    : m_max_clients(max_clients), m_waker(std::make_unique<Waker>()), m_ready(std::make_unique<ReadySet>())
+{
+}
 
 TcpServer::~TcpServer()
 {
@@ -258,8 +284,11 @@ bool TcpServer::listen(Endpoint local)
         return false;
     }
     m_listener = socket;
+    m_ready->add(socket->fd, EPOLLIN);
     return true;
 }
+
+int TcpServer::ready_fd() const { return m_ready->fd; }
 
 uint16_t TcpServer::local_port() const
 {
@@ -278,6 +307,7 @@ void TcpServer::accept_pending()
             continue;  // closed as it goes out of scope
         int on = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        m_ready->add(fd, EPOLLIN);
         m_clients.push_back({m_next_id++, socket});
     }
 }
@@ -334,7 +364,7 @@ int TcpServer::receive(char* buffer, int size, DWORD timeout_ms, int* client)
     }
 }
 
-int TcpServer::send_to_all(const char* data, int size)
+int TcpServer::send_to_all(const char* data, int size, DWORD timeout_ms)
 {
     if (!data || size < 0)
         return fail(WSAEFAULT);
@@ -345,7 +375,7 @@ int TcpServer::send_to_all(const char* data, int size)
     }
     int reached = 0;
     for (const Client& c : clients) {
-        if (c.socket->send_all(data, size, kernel::deadline_after(200)) == size)
+        if (c.socket->send_all(data, size, kernel::deadline_after(timeout_ms)) == size)
             ++reached;
         else
             drop(c.id);
@@ -396,7 +426,17 @@ void TcpServer::close()
 
 // TCP client.
 
-TcpClient::TcpClient() : m_waker(std::make_unique<Waker>()) {}
+TcpClient::TcpClient() : m_waker(std::make_unique<Waker>()), m_ready(std::make_unique<ReadySet>()) {}
+
+int TcpClient::ready_fd() const { return m_ready->fd; }
+
+uint64_t TcpClient::next_attempt_ms() const
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_has_remote || m_socket || m_connecting)
+        return UINT64_MAX;
+    return m_attempted ? m_last_attempt + m_retry_ms : 0;
+}
 
 TcpClient::~TcpClient()
 {
@@ -410,6 +450,7 @@ bool TcpClient::connect(Endpoint remote, DWORD timeout_ms)
         m_remote = remote;
         m_has_remote = true;
         m_socket.reset();
+        m_connecting.reset();
     }
     return try_connect(timeout_ms);
 }
@@ -425,6 +466,13 @@ bool TcpClient::try_connect(DWORD timeout_ms)
     if (::connect(socket->fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
         if (errno != EINPROGRESS) {
             fail_errno();
+            return false;
+        }
+        if (timeout_ms == 0) {
+            // Under way: a later receive() finishes it when the socket is writable.
+            m_ready->add(socket->fd, EPOLLOUT);
+            std::lock_guard lock(m_mutex);
+            m_connecting = socket;
             return false;
         }
         pollfd fds[2] = {{socket->fd, POLLOUT, 0}, {m_waker->fd, POLLIN, 0}};
@@ -443,7 +491,35 @@ bool TcpClient::try_connect(DWORD timeout_ms)
     }
     int on = 1;
     setsockopt(socket->fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    m_ready->add(socket->fd, EPOLLIN);
     std::lock_guard lock(m_mutex);
+    m_socket = socket;
+    return true;
+}
+
+bool TcpClient::finish_connect()
+{
+    std::shared_ptr<Descriptor> socket;
+    {
+        std::lock_guard lock(m_mutex);
+        socket = m_connecting;
+    }
+    pollfd p{socket->fd, POLLOUT, 0};
+    if (poll(&p, 1, 0) <= 0)
+        return false;  // still under way
+    int error = 0;
+    socklen_t length = sizeof error;
+    getsockopt(socket->fd, SOL_SOCKET, SO_ERROR, &error, &length);
+    std::lock_guard lock(m_mutex);
+    m_connecting.reset();
+    if (error != 0) {
+        m_ready->remove(socket->fd);
+        m_last_attempt = kernel::steady_ms();
+        return false;
+    }
+    int on = 1;
+    setsockopt(socket->fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    m_ready->add(socket->fd, EPOLLIN);
     m_socket = socket;
     return true;
 }
@@ -455,18 +531,32 @@ int TcpClient::receive(char* buffer, int size, DWORD timeout_ms)
     const uint64_t deadline = kernel::deadline_after(timeout_ms);
     for (;;) {
         std::shared_ptr<Descriptor> socket;
+        bool connecting;
         {
             std::lock_guard lock(m_mutex);
             if (!m_has_remote)
                 return fail(WSAENOTCONN);
             socket = m_socket;
+            connecting = m_connecting != nullptr;
+        }
+        if (!socket && connecting) {
+            if (finish_connect())
+                continue;
+            if (timeout_ms == 0)
+                return 0;
+            // A connection under way ends within the time-out of the attempt.
+            std::lock_guard lock(m_mutex);
+            m_connecting.reset();
+            continue;
         }
         if (!socket) {
             uint64_t now = kernel::steady_ms();
             uint64_t next = m_attempted ? m_last_attempt + m_retry_ms : now;
             if (next <= now) {
-                if (try_connect(static_cast<DWORD>(std::max(poll_ms(deadline), 1))))
+                if (try_connect(timeout_ms == 0 ? 0 : static_cast<DWORD>(std::max(poll_ms(deadline), 1))))
                     continue;
+                if (timeout_ms == 0)
+                    return 0;
                 next = now + m_retry_ms;
             }
             // Wait for the next attempt, a wake-up or the end of the time-out.
@@ -500,7 +590,7 @@ int TcpClient::receive(char* buffer, int size, DWORD timeout_ms)
     }
 }
 
-int TcpClient::send(const char* data, int size)
+int TcpClient::send(const char* data, int size, DWORD timeout_ms)
 {
     if (!data || size < 0)
         return fail(WSAEFAULT);
@@ -511,7 +601,7 @@ int TcpClient::send(const char* data, int size)
     }
     if (!socket)
         return fail(WSAENOTCONN);
-    int sent = socket->send_all(data, size, kernel::deadline_after(1000));
+    int sent = socket->send_all(data, size, kernel::deadline_after(timeout_ms));
     if (sent < 0 && WSAGetLastError() != WSAETIMEDOUT) {
         std::lock_guard lock(m_mutex);
         if (m_socket == socket)
@@ -535,12 +625,15 @@ void TcpClient::close()
 {
     std::lock_guard lock(m_mutex);
     m_socket.reset();
+    m_connecting.reset();
     m_has_remote = false;
 }
 
 // UDP.
 
-UdpPeer::UdpPeer() : m_waker(std::make_unique<Waker>()) {}
+UdpPeer::UdpPeer() : m_waker(std::make_unique<Waker>()), m_ready(std::make_unique<ReadySet>()) {}
+
+int UdpPeer::ready_fd() const { return m_ready->fd; }
 
 UdpPeer::~UdpPeer()
 {
@@ -571,6 +664,7 @@ bool UdpPeer::open_socket(Endpoint local, Endpoint remote, bool broadcast)
     }
     m_remote = remote;
     m_socket = socket;
+    m_ready->add(socket->fd, EPOLLIN);
     return true;
 }
 

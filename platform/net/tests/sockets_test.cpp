@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <map>
 #include <set>
 #include <string>
@@ -224,6 +226,79 @@ TEST(UdpTest, BroadcastOnTheLoopbackNetwork)
     char buffer[32];
     ASSERT_EQ(listener.receive(buffer, sizeof buffer, 1000), 8);
     EXPECT_EQ(std::string(buffer, 8), "$GPRMC\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// What an event loop does: waits for the object's ready_fd, then takes
+// what receive() gives with a time-out of 0, never waiting inside it.
+bool ready_within(int fd, int timeout_ms = 5000)
+{
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, timeout_ms) == 1;
+}
+
+template <class Socket>
+std::string take_all(Socket& socket)
+{
+    std::string got;
+    char buffer[256];
+    for (int n; (n = socket.receive(buffer, sizeof buffer, 0)) > 0;)
+        got.append(buffer, static_cast<size_t>(n));
+    return got;
+}
+
+TEST(EventLoopSockets, EachKindIsServedFromItsReadyDescriptor)
+{
+    // A TCP server: a client to accept, then its bytes.
+    TcpServer server;
+    ASSERT_TRUE(server.listen(loopback(0)));
+    TcpClient peer;
+    ASSERT_TRUE(peer.connect(loopback(server.local_port())));
+    ASSERT_TRUE(ready_within(server.ready_fd()));
+    EXPECT_EQ(take_all(server), "");  // the connection is taken in
+    ASSERT_EQ(peer.send("abc", 3), 3);
+    ASSERT_TRUE(ready_within(server.ready_fd()));
+    EXPECT_EQ(take_all(server), "abc");
+    EXPECT_FALSE(ready_within(server.ready_fd(), 0)) << "nothing left to do";
+    EXPECT_EQ(server.send_to_all("x", 1, 0), 1);
+
+    // A TCP client: the connection is made without waiting, then bytes come.
+    TcpServer listener;
+    ASSERT_TRUE(listener.listen(loopback(0)));
+    TcpClient client;
+    client.connect(loopback(listener.local_port()), 0);
+    EXPECT_EQ(client.next_attempt_ms(), UINT64_MAX) << "under way or made";
+    ASSERT_TRUE(helm::test::eventually([&] {
+        take_all(client);
+        char b[8];
+        listener.receive(b, sizeof b, 0);
+        return client.is_connected() && listener.client_count() == 1;
+    }));
+    ASSERT_EQ(listener.send_to_all("hello", 5, 0), 1);
+    ASSERT_TRUE(ready_within(client.ready_fd()));
+    EXPECT_EQ(take_all(client), "hello");
+
+    // A server that is not there: the client says when it tries again.
+    TcpClient lonely;
+    lonely.set_retry_interval(100);
+    lonely.connect(loopback(1), 0);
+    ASSERT_TRUE(helm::test::eventually([&] {
+        take_all(lonely);
+        return lonely.next_attempt_ms() != UINT64_MAX;
+    }));
+    EXPECT_LE(lonely.next_attempt_ms(), helm::kernel::steady_ms() + 100);
+    EXPECT_FALSE(lonely.is_connected());
+
+    // UDP.
+    UdpPeer a, b;
+    ASSERT_TRUE(a.open(loopback(0), loopback(0)));
+    ASSERT_TRUE(b.open(loopback(0), loopback(a.local_port())));
+    ASSERT_EQ(b.send("dgram", 5), 5);
+    ASSERT_TRUE(ready_within(a.ready_fd()));
+    EXPECT_EQ(take_all(a), "dgram");
 }
 
 }  // namespace

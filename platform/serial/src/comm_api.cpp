@@ -357,4 +357,10 @@ BOOL abort_comm_waits(HANDLE file)
     return TRUE;
 }
 
+int comm_poll_fd(HANDLE file)
+{
+    auto device = device_of(file);
+    return device ? device->poll_fd() : -1;
+}
+
 }  // namespace helm::serial

@@ -142,7 +142,7 @@ CommDevice::CommDevice(int fd, int wake_fd)
     serial_icounter_struct counts{};
     m_has_error_counts = ioctl(fd, TIOCGICOUNT, &counts) == 0;
     if (m_has_error_counts)
-        m_error_counts = {counts.frame, counts.parity, counts.overrun, counts.brk};
+        m_error_counts = {counts.frame, counts.parity, counts.overrun, counts.brk, counts.buf_overrun};
 }
 
 CommDevice::~CommDevice()
@@ -243,10 +243,16 @@ void CommDevice::pull_locked()
         return;
     unsigned char chunk[4096];
     for (;;) {
-        ssize_t n = ::read(m_fd, chunk, sizeof chunk);
+        // A full queue leaves the rest in the tty, which holds the device
+        // back (a pseudo-terminal's writer waits) or, on a real line,
+        // counts what it cannot keep (an overflow, reported as CE_RXOVER).
+        const size_t room = std::min(sizeof chunk, kInputQueueSize - m_input_count);
+        if (room == 0)
+            return;
+        ssize_t n = ::read(m_fd, chunk, room);
         if (n > 0) {
             store_locked(chunk, static_cast<size_t>(n));
-            if (static_cast<size_t>(n) < sizeof chunk) {
+            if (static_cast<size_t>(n) < room) {
                 m_tty_empty = true;
                 return;
             }
@@ -324,7 +330,7 @@ void CommDevice::watch_lines_locked()
     if (m_has_error_counts && (m_mask & (EV_ERR | EV_BREAK))) {
         serial_icounter_struct c{};
         if (ioctl(m_fd, TIOCGICOUNT, &c) == 0) {
-            std::array<int, 4> now{c.frame, c.parity, c.overrun, c.brk};
+            std::array<int, 5> now{c.frame, c.parity, c.overrun, c.brk, c.buf_overrun};
             if (now[0] != m_error_counts[0])
                 m_errors |= CE_FRAME;
             if (now[1] != m_error_counts[1])
@@ -335,7 +341,10 @@ void CommDevice::watch_lines_locked()
                 m_errors |= CE_BREAK;
                 m_events |= m_mask & EV_BREAK;
             }
-            if (now[0] != m_error_counts[0] || now[1] != m_error_counts[1] || now[2] != m_error_counts[2])
+            if (now[4] != m_error_counts[4])
+                m_errors |= CE_RXOVER;  // the tty's own buffer overflowed
+            if (now[0] != m_error_counts[0] || now[1] != m_error_counts[1] || now[2] != m_error_counts[2] ||
+                now[4] != m_error_counts[4])
                 m_events |= m_mask & EV_ERR;
             m_error_counts = now;
         }
@@ -379,7 +388,9 @@ BOOL CommDevice::wait_event(HANDLE self, DWORD& events)
         }
         int timeout = watching_lines_locked() ? kLinePollMs : kIdlePollMs;
         lock.unlock();
-        pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_wake_fd, POLLIN, 0}};
+        // While the queue is full the tty is not read, so not waited on.
+        const short tty_events = m_input_count < kInputQueueSize ? POLLIN : 0;
+        pollfd fds[2] = {{m_fd, tty_events, 0}, {m_wake_fd, POLLIN, 0}};
         int ready = poll(fds, 2, timeout);
         if (ready > 0 && (fds[1].revents & POLLIN)) {
             uint64_t count;

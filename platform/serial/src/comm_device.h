@@ -22,8 +22,10 @@ DCB default_dcb();
 
 class CommDevice : public kernel::KernelObject {
 public:
-    // Bytes the input queue holds before further bytes are dropped with
-    // CE_RXOVER, as a Windows driver's queue would.
+    // Bytes the input queue holds. When it is full the tty is not read
+    // until the reader takes some: the tty holds the rest, so nothing is
+    // dropped here (a real line's tty counts what it could not keep, and
+    // that is CE_RXOVER).
     static constexpr size_t kInputQueueSize = 64 * 1024;
 
     static std::shared_ptr<CommDevice> open(int port, DWORD& error);
@@ -47,6 +49,8 @@ public:
     void abort_waits();
     // The device went away and every byte it sent has been read.
     bool gone_and_drained();
+    // The tty's descriptor, for a caller that polls it itself.
+    int poll_fd() const { return m_fd; }
 
 private:
     CommDevice(int fd, int wake_fd);
@@ -82,7 +86,7 @@ private:
     bool m_fresh_from_wait = false;
     bool m_tx_pending = false;  // written bytes not yet seen leave the queue
     DWORD m_lines = 0;          // MS_* when last looked at
-    std::array<int, 4> m_error_counts{};  // frame, parity, overrun, break
+    std::array<int, 5> m_error_counts{};  // frame, parity, overrun, break, tty buffer overflow
 
     std::mutex m_write_mutex;  // one writer at a time
 };

@@ -167,26 +167,8 @@ int CTTY::OpenConnection(LPTHREAD_START_ROUTINE readThread)
             SetLastError(ERROR_BUSY);
             return 0;
         }
-        DCB dcb = dcb_locked();
-        if (DWORD error = helm::serial::detail::check_dcb(dcb)) {
-            SetLastError(error);
+        if (!open_port_locked())
             return 0;
-        }
-        if (m_port < helm::serial::kFirstPort || m_port > helm::serial::kLastPort) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return 0;
-        }
-        HANDLE port = OpenCommPort(static_cast<ULONG>(m_port), 0, 0);
-        if (port == INVALID_HANDLE_VALUE)
-            return 0;
-        if (!SetCommState(port, &dcb) || !SetCommMask(port, m_event_mask)) {
-            DWORD error = GetLastError();
-            CloseHandle(port);
-            SetLastError(error);
-            return 0;
-        }
-        m_port_handle = port;
-        m_connected = true;
         m_thread_running = true;
         m_routine = readThread;
         ResetEvent(m_stop_event);
@@ -215,6 +197,42 @@ int CTTY::OpenConnection(LPTHREAD_START_ROUTINE readThread)
         return 0;
     }
     return 1;
+}
+
+int CTTY::open_port_locked()
+{
+    DCB dcb = dcb_locked();
+    if (DWORD error = helm::serial::detail::check_dcb(dcb)) {
+        SetLastError(error);
+        return 0;
+    }
+    if (m_port < helm::serial::kFirstPort || m_port > helm::serial::kLastPort) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    HANDLE port = OpenCommPort(static_cast<ULONG>(m_port), 0, 0);
+    if (port == INVALID_HANDLE_VALUE)
+        return 0;
+    if (!SetCommState(port, &dcb) || !SetCommMask(port, m_event_mask)) {
+        DWORD error = GetLastError();
+        CloseHandle(port);
+        SetLastError(error);
+        return 0;
+    }
+    m_port_handle = port;
+    m_connected = true;
+    return 1;
+}
+
+int CTTY::OpenPolled()
+{
+    std::lock_guard open_close(m_open_close);
+    std::lock_guard lock(m_mutex);
+    if (m_connected || m_thread) {
+        SetLastError(ERROR_BUSY);
+        return 0;
+    }
+    return open_port_locked();
 }
 
 int CTTY::CloseConnection()

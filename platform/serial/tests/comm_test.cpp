@@ -192,41 +192,38 @@ TEST_F(CommPort, DcbIsCheckedAndApplied)
     EXPECT_EQ(now.Parity, SPACEPARITY);
 }
 
-TEST_F(CommPort, FullInputQueueDropsWithOverrunInsteadOfGrowing)
+// A reader that falls behind loses nothing: the queue fills, the device
+// is held back by the tty behind it, and once the reader takes its bytes
+// every one of them comes, in order, with no overrun.
+TEST_F(CommPort, AFullInputQueueHoldsTheDeviceBackAndDropsNothing)
 {
     ASSERT_TRUE(SetCommMask(handle, EV_ERR));
-    std::string block(4096, 'z');
-    std::atomic<bool> stop{false}, done{false};
+    std::string sent;
+    for (int i = 0; i < 40; ++i)
+        sent += std::string(4096, static_cast<char>('a' + i % 26));
+    std::atomic<bool> done{false};
     std::thread device([&] {
-        for (int i = 0; i < 40 && !stop; ++i)
-            pty.write(block);
+        pty.write(sent);
         done = true;
     });
     DWORD errors = 0;
     COMSTAT status{};
-    bool overrun = helm::test::eventually([&] {
-        ClearCommError(handle, &errors, &status);
-        return (errors & CE_RXOVER) != 0;
-    });
-    stop = true;
-    // The device may be blocked in a write until the port takes more.
     EXPECT_TRUE(helm::test::eventually([&] {
-        ClearCommError(handle, nullptr, nullptr);
-        return done.load();
+        ClearCommError(handle, &errors, &status);
+        return status.cbInQue >= 64u * 1024;
+    })) << "the queue fills";
+    EXPECT_FALSE(done.load()) << "the device is held back";
+    std::string got;
+    char buffer[4096];
+    EXPECT_TRUE(helm::test::eventually([&] {
+        for (int n; (n = helm::serial::read_comm(handle, buffer, sizeof buffer)) > 0;)
+            got.append(buffer, static_cast<size_t>(n));
+        return got.size() >= sent.size();
     }));
     device.join();
-    EXPECT_TRUE(overrun);
+    EXPECT_TRUE(got == sent) << got.size() << " of " << sent.size() << " bytes, or not in order";
     ClearCommError(handle, &errors, &status);
-    EXPECT_LE(status.cbInQue, 64u * 1024 + 8192) << "our queue plus the tty's own";
-    DWORD events = 0;
-    ASSERT_TRUE(WaitCommEvent(handle, &events, nullptr));
-    EXPECT_EQ(events, EV_ERR);
-
-    ASSERT_TRUE(PurgeComm(handle, PURGE_RXCLEAR | PURGE_RXABORT));
-    char buffer[16];
-    helm::serial::read_comm(handle, buffer, sizeof buffer);  // at most what came after the purge
-    ClearCommError(handle, &errors, &status);
-    EXPECT_LT(status.cbInQue, 64u * 1024);
+    EXPECT_EQ(errors & CE_RXOVER, 0u);
 }
 
 TEST(CommDefinitions, BuildCommDcbReadsBothForms)

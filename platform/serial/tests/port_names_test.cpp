@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "helm/kernel/objects.h"
+#include "helm/serial/comm.h"
 #include "helm/serial/pty_port.h"
+#include "helm/test/read_only.h"
+#include "helm/test/support.h"
 
 namespace {
 
@@ -60,6 +64,70 @@ TEST(PortNames, EnvironmentThenMapFileThenDefault)
     std::string too_long = "/" + std::string(1100, 'a');
     EXPECT_EQ(helm::serial::resolve_device_path(8, too_long.c_str(), "COM8=" + too_long), "/dev/ttyS7");
     EXPECT_EQ(helm::serial::resolve_device_path(9, nullptr, std::string("COM9=/dev/a\0b", 13)), "/dev/ttyS8");
+}
+
+TEST(PortNames, TheChoiceSaysWhereThePathCameFromAndWhatWasSkipped)
+{
+    const char* map = "COM2=/dev/ttyUSB0\nCOM5=ttyUSB1\n";
+    struct {
+        int port;
+        const char* env;
+        const char* path;
+        const char* source;
+        const char* skipped;
+    } cases[] = {
+        {1, nullptr, "/dev/ttyS0", "default", ""},
+        {1, "/dev/pts/4", "/dev/pts/4", "HELM_COM1", ""},
+        {1, "pts/4", "/dev/ttyS0", "default", "HELM_COM1=pts/4: not an absolute path"},
+        {2, nullptr, "/dev/ttyUSB0", "/opt/helm/serial_ports.map", ""},
+        {2, "pts/4", "/dev/ttyUSB0", "/opt/helm/serial_ports.map", "HELM_COM2=pts/4: not an absolute path"},
+        {5, nullptr, "/dev/ttyS4", "default", "/opt/helm/serial_ports.map: COM5=ttyUSB1: not an absolute path"},
+    };
+    for (auto& c : cases) {
+        const auto choice = helm::serial::choose_device(c.port, c.env, map, "/opt/helm/serial_ports.map");
+        EXPECT_EQ(choice.path, c.path) << c.port << " " << (c.env ? c.env : "");
+        EXPECT_EQ(choice.source, c.source) << c.port << " " << (c.env ? c.env : "");
+        EXPECT_EQ(choice.skipped, c.skipped) << c.port << " " << (c.env ? c.env : "");
+    }
+}
+
+// Each reason a port cannot be opened, told apart where the layer's own
+// codes give only "not found" or "access denied".
+TEST(PortNames, ProbeTellsWhyADeviceCannotBeAPort)
+{
+    using helm::serial::DeviceFault;
+    helm::test::TempDir dir;
+    helm::test::write_file(dir.file("plain"), "not a line");
+    helm::test::write_file(dir.file("locked"), "");
+    helm::test::ReadOnly locked(dir.file("locked"));
+    helm::serial::testing::PtyPort free_line(28);
+    helm::serial::testing::PtyPort held_line(29);
+    ASSERT_TRUE(free_line.ok() && held_line.ok());
+    HANDLE holder = OpenCommPort(29, 0, 0);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+
+    struct {
+        std::string path;
+        DeviceFault fault;
+        const char* text;
+    } cases[] = {
+        {free_line.path(), DeviceFault::none, "can be opened"},
+        {dir.file("missing"), DeviceFault::missing, "no such device"},
+        {dir.file("plain"), DeviceFault::not_serial, "not a serial line"},
+        {dir.path(), DeviceFault::not_serial, "not a serial line"},
+        {held_line.path(), DeviceFault::busy, "busy: another program holds it"},
+        {dir.file("locked"), DeviceFault::no_permission, "no permission"},
+    };
+    for (auto& c : cases) {
+        if (c.fault == DeviceFault::no_permission && !locked.holds())
+            continue;  // root on a file system without the immutable flag
+        int error = 0;
+        const DeviceFault fault = helm::serial::probe_device(c.path, &error);
+        EXPECT_EQ(fault, c.fault) << c.path;
+        EXPECT_EQ(helm::serial::device_fault_text(fault, error), c.text) << c.path;
+    }
+    CloseHandle(holder);
+    EXPECT_EQ(helm::serial::probe_device(held_line.path()), DeviceFault::none) << "free again once closed";
 }
 
 TEST(PortNames, MapFileLivesBesideTheProgram)

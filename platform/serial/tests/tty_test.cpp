@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -379,3 +381,48 @@ TEST_F(TtyLoop, ProbeOpenThenCloseAtOnceNeverHangs)
 }
 
 }  // namespace
+
+// A program that serves many ports from one poll opens each without a read
+// thread and waits for the port's descriptor itself.
+TEST(TtyPolled, BytesArriveThroughThePortsDescriptorAndAHangUpIsSeen)
+{
+    PtyPort pty{6};
+    ASSERT_TRUE(pty.ok());
+    CTTY tty;
+    tty.P_setPort(6);
+    tty.P_setBaud(19200);
+    ASSERT_EQ(tty.OpenPolled(), 1);
+    EXPECT_EQ(tty.OpenPolled(), 0) << "already open";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BUSY));
+    const int fd = helm::serial::comm_poll_fd(tty.F_getHandle());
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(helm::serial::comm_poll_fd(nullptr), -1);
+
+    auto wait_for = [&](short events) {
+        pollfd p{fd, events, 0};
+        return poll(&p, 1, 5000) == 1 ? p.revents : 0;
+    };
+    char buffer[64];
+    EXPECT_EQ(tty.ReadCommBlock(buffer, sizeof buffer), 0) << "nothing yet, and no wait";
+    ASSERT_TRUE(pty.write("$HEHDT,1*00\r\n"));
+    ASSERT_TRUE(wait_for(POLLIN) & POLLIN);
+    std::string got;
+    ASSERT_TRUE(eventually([&] {
+        const int n = tty.ReadCommBlock(buffer, sizeof buffer);
+        if (n > 0)
+            got.append(buffer, static_cast<size_t>(n));
+        return got.size() >= 13;
+    }));
+    EXPECT_EQ(got, "$HEHDT,1*00\r\n");
+    EXPECT_TRUE(wait_for(POLLOUT) & POLLOUT);
+    EXPECT_EQ(helm::serial::write_comm(tty.F_getHandle(), "ok\r\n", 4, 0), 4);
+    EXPECT_EQ(pty.read(4), "ok\r\n");
+
+    pty.unplug();
+    EXPECT_TRUE(wait_for(POLLIN) & (POLLHUP | POLLIN | POLLERR));
+    EXPECT_EQ(tty.ReadCommBlock(buffer, sizeof buffer), -1);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DEVICE_NOT_CONNECTED));
+    EXPECT_FALSE(tty.F_isConnected());
+    EXPECT_EQ(tty.CloseConnection(), 1);
+    EXPECT_EQ(tty.F_getHandle(), nullptr);
+}

@@ -25,6 +25,7 @@
 #include "helm/kernel/threads.h"
 #include "helm/kernel/trace.h"
 #include "process_info.h"
+#include "thread_delivery.h"
 #include "unique_fd.h"
 
 namespace helm::station {
@@ -35,8 +36,10 @@ namespace {
 // running it.
 struct HandlerTable {
     std::array<std::atomic<const PacketHandler*>, packet_kind::limit> slots{};
+    std::array<std::atomic<const DescriptorPacketHandler*>, packet_kind::first_window_kind> descriptor_slots{};
     std::mutex retired_mutex;
     std::vector<std::unique_ptr<const PacketHandler>> owned;
+    std::vector<std::unique_ptr<const DescriptorPacketHandler>> owned_descriptor;
 };
 
 HandlerTable& handlers()
@@ -46,7 +49,6 @@ HandlerTable& handlers()
 }
 
 constexpr size_t max_links = 64;
-constexpr int64_t receiver_poll_us = 50;
 
 // The station's directory and sockets, found on first use rather than at
 // load, so that a program can choose its station before it posts.
@@ -147,27 +149,36 @@ void sweep_stale_endpoints()
     ::closedir(dir);
 }
 
-// Checks a datagram and hands it to its handler; false when it is rejected.
-bool dispatch(const std::byte* data, size_t length)
+// Checks a datagram and hands it to its handler, with the descriptor that
+// came with it (-1: none); false when it is rejected. The descriptor is
+// closed unless a descriptor handler took it.
+bool dispatch(const std::byte* data, size_t length, int fd)
 {
     PacketHeader header;
-    if (length < sizeof header || length > max_packet)
-        return false;
-    std::memcpy(&header, data, sizeof header);
-    if (header.magic != packet_magic || header.version != packet_version || header.size != length ||
-        header.kind >= packet_kind::limit || header.sender_pid == 0 || header.reserved[0] != 0 ||
-        header.reserved[1] != 0)
-        return false;
-    const PacketHandler* handler = handlers().slots[header.kind].load(std::memory_order_acquire);
-    if (!handler)
-        return false;
-    return (*handler)(header, std::span<const std::byte>(data + sizeof header, length - sizeof header));
-}
-
-int64_t steady_us()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    bool taken = false;
+    bool accepted = false;
+    if (length >= sizeof header && length <= max_packet) {
+        std::memcpy(&header, data, sizeof header);
+        if (header.magic == packet_magic && header.version == packet_version && header.size == length &&
+            header.kind < packet_kind::limit && header.sender_pid != 0 && header.reserved[0] == 0 &&
+            header.reserved[1] == 0) {
+            const std::span<const std::byte> payload(data + sizeof header, length - sizeof header);
+            if (header.kind < packet_kind::first_window_kind) {
+                if (const DescriptorPacketHandler* handler =
+                        handlers().descriptor_slots[header.kind].load(std::memory_order_acquire)) {
+                    taken = true;
+                    accepted = (*handler)(header, payload, fd);
+                }
+            }
+            if (!taken) {
+                if (const PacketHandler* handler = handlers().slots[header.kind].load(std::memory_order_acquire))
+                    accepted = (*handler)(header, payload);
+            }
+        }
+    }
+    if (!taken && fd >= 0)
+        ::close(fd);
+    return accepted;
 }
 
 // Datagrams taken per system call. The kernel queues only a few datagrams
@@ -176,31 +187,54 @@ int64_t steady_us()
 // than once per message.
 constexpr unsigned receive_batch = 16;
 
+// The descriptors that came with a datagram: the first is kept, any other
+// (no packet carries more than one) is closed.
+int descriptor_of(msghdr& header)
+{
+    int kept = -1;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS)
+            continue;
+        const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (size_t i = 0; i < count; ++i) {
+            int fd;
+            std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
+            if (kept < 0)
+                kept = fd;
+            else
+                ::close(fd);
+        }
+    }
+    return kept;
+}
+
 void receive_forever(int fd)
 {
     Fabric& f = fabric();
     // Aligned so handlers may read the payload in place.
     constexpr size_t slot_words = max_packet / sizeof(std::max_align_t) + 1;
+    constexpr size_t control_size = CMSG_SPACE(4 * sizeof(int));
     auto buffer = std::make_unique<std::max_align_t[]>(slot_words * receive_batch);
+    auto control = std::make_unique<std::max_align_t[]>((control_size / sizeof(std::max_align_t) + 1) * receive_batch);
     std::array<iovec, receive_batch> parts{};
     std::array<mmsghdr, receive_batch> messages{};
-    for (unsigned i = 0; i < receive_batch; ++i) {
+    for (unsigned i = 0; i < receive_batch; ++i)
         parts[i] = {buffer.get() + i * slot_words, max_packet};
-        messages[i].msg_hdr.msg_iov = &parts[i];
-        messages[i].msg_hdr.msg_iovlen = 1;
-    }
-    int64_t last_packet_us = 0;
     for (;;) {
-        // MSG_TRUNC gives each datagram's real length, so an oversized one
-        // is seen as such rather than cut to a plausible size.
-        int n = ::recvmmsg(fd, messages.data(), receive_batch, MSG_TRUNC | MSG_DONTWAIT, nullptr);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            // Packets come in bursts; polling a little before sleeping saves
-            // a wake-up per packet, which costs more than the packet.
-            if (steady_us() - last_packet_us < receiver_poll_us)
-                continue;
-            n = ::recvmmsg(fd, messages.data(), receive_batch, MSG_TRUNC | MSG_WAITFORONE, nullptr);
+        for (unsigned i = 0; i < receive_batch; ++i) {
+            messages[i] = {};
+            messages[i].msg_hdr.msg_iov = &parts[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
+            messages[i].msg_hdr.msg_control =
+                reinterpret_cast<char*>(control.get()) + i * (control_size / sizeof(std::max_align_t) + 1) *
+                                                             sizeof(std::max_align_t);
+            messages[i].msg_hdr.msg_controllen = control_size;
         }
+        // Sleeps until a datagram comes; MSG_TRUNC gives each datagram's real
+        // length, so an oversized one is seen as such rather than cut to a
+        // plausible size.
+        const int n = ::recvmmsg(fd, messages.data(), receive_batch, MSG_TRUNC | MSG_WAITFORONE | MSG_CMSG_CLOEXEC,
+                                 nullptr);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
                 continue;
@@ -209,14 +243,15 @@ void receive_forever(int fd)
         }
         for (int i = 0; i < n; ++i) {
             const size_t length = messages[i].msg_len;
-            if (dispatch(static_cast<const std::byte*>(parts[i].iov_base), length)) {
+            const int descriptor = descriptor_of(messages[i].msg_hdr);
+            if (dispatch(static_cast<const std::byte*>(parts[i].iov_base), length, descriptor)) {
                 f.received.fetch_add(1, std::memory_order_relaxed);
             } else {
                 f.dropped.fetch_add(1, std::memory_order_relaxed);
                 kernel::trace("station: dropped a datagram of %zu bytes\n", length);
             }
         }
-        last_packet_us = steady_us();
+        after_receive_batch();
     }
 }
 
@@ -294,6 +329,18 @@ void drop_link(DWORD pid, const std::shared_ptr<UniqueFd>& link)
 
 }  // namespace
 
+bool register_descriptor_handler(uint16_t kind, DescriptorPacketHandler handler)
+{
+    if (kind == 0 || kind >= packet_kind::first_window_kind || !handler)
+        return false;
+    HandlerTable& table = handlers();
+    auto owned = std::make_unique<const DescriptorPacketHandler>(std::move(handler));
+    table.descriptor_slots[kind].store(owned.get(), std::memory_order_release);
+    std::lock_guard lock(table.retired_mutex);
+    table.owned_descriptor.push_back(std::move(owned));
+    return true;
+}
+
 bool register_packet_handler(uint16_t kind, PacketHandler handler)
 {
     if (kind == 0 || kind >= packet_kind::limit || !handler)
@@ -360,7 +407,8 @@ bool open_endpoint()
 
 namespace {
 
-SendResult send(DWORD pid, uint16_t kind, std::span<const std::byte> payload, uint32_t request_id, int flags)
+SendResult send(DWORD pid, uint16_t kind, std::span<const std::byte> payload, uint32_t request_id, int flags,
+                int fd = -1)
 {
     if (payload.size() > max_payload)
         return SendResult::too_large;
@@ -380,6 +428,16 @@ SendResult send(DWORD pid, uint16_t kind, std::span<const std::byte> payload, ui
     msghdr message{};
     message.msg_iov = parts;
     message.msg_iovlen = payload.empty() ? 1 : 2;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    if (fd >= 0) {
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        cmsghdr* c = CMSG_FIRSTHDR(&message);
+        c->cmsg_level = SOL_SOCKET;
+        c->cmsg_type = SCM_RIGHTS;
+        c->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
+    }
 
     std::shared_ptr<UniqueFd> link;
     // A cached link refused means its process closed that endpoint; a new
@@ -424,6 +482,11 @@ SendResult send_packet(DWORD pid, uint16_t kind, std::span<const std::byte> payl
 SendResult try_send_packet(DWORD pid, uint16_t kind, std::span<const std::byte> payload, uint32_t request_id)
 {
     return send(pid, kind, payload, request_id, MSG_DONTWAIT);
+}
+
+SendResult send_descriptor(DWORD pid, uint16_t kind, std::span<const std::byte> payload, int fd, bool wait)
+{
+    return send(pid, kind, payload, 0, wait ? 0 : MSG_DONTWAIT, fd);
 }
 
 uint32_t new_request_id()

@@ -95,7 +95,9 @@ TEST(Endpoint, MalformedDatagramsAreDroppedAndTheReceiverGoesOn)
         {"payload short", packet_bytes(header_for(packet_kind::thread_message, 8), &good, 8)},
         {"no thread", body([&] { auto p = good; p.thread_id = 0; return p; }())},
         {"thread not ours", body([&] { auto p = good; p.thread_id = 0x7FFFFFF0; return p; }())},
-        {"payload reserved set", body([&] { auto p = good; p.reserved = 5; return p; }())},
+        {"ring without its descriptor", packet_bytes(header_for(packet_kind::ring_attach, 0), &good, 0)},
+        {"doorbell without its descriptor", packet_bytes(header_for(packet_kind::ring_ready, 0), &good, 0)},
+        {"knock with a payload", packet_bytes(header_for(packet_kind::ring_knock, 8), &good, 8)},
     };
     // Larger than any packet, header claiming that size.
     std::vector<std::byte> huge(max_packet + 100);

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "helm/kernel/error.h"
 #include "helm/user/screen.h"
 #include "helm/user/testing/driver.h"
 

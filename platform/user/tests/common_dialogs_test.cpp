@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "helm/gdi/pixel_checks.h"
+#include "helm/kernel/error.h"
+#include "helm/kernel/files.h"
 #include "helm/test/support.h"
 #include "helm/user/input.h"
 #include "helm/user/screen.h"

@@ -1,4 +1,5 @@
 #include "controls_fixture.h"
+#include "helm/kernel/objects.h"
 
 namespace controls_test {
 

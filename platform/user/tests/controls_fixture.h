@@ -2,7 +2,7 @@
 // the operator's input as the controls' messages.
 #pragma once
 
-#include <windows.h>
+#include "helm/user/winuser.h"
 
 #include <gtest/gtest.h>
 

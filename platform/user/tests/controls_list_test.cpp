@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "controls_fixture.h"
+#include "helm/kernel/error.h"
+#include "helm/gdi/surface.h"
+#include "helm/user/snapshot.h"
 #include "helm/user/testing/driver.h"
 
 using namespace controls_test;
@@ -194,6 +197,58 @@ TEST_F(ListBoxTest, TheVerticalBarShowsOnlyWhileTheItemsDoNotFit)
     ASSERT_TRUE(GetScrollInfo(keeps, SB_VERT, &state));
     EXPECT_EQ(state.nMax, 2);
     EXPECT_EQ(state.nPage, 3u);
+}
+
+// The owner gives the width of its widest line (LB_SETHORIZONTALEXTENT);
+// with WS_HSCROLL the bar shows while that is wider than the list, and
+// scrolling moves the rows' picture sideways.
+TEST_F(ListBoxTest, TheHorizontalBarScrollsOverTheExtentTheOwnerGives)
+{
+    HWND lb = make("ListBox", WS_HSCROLL | LBS_NOINTEGRALHEIGHT, 209, {10, 10, 110, 60});
+    add(lb, LB_ADDSTRING, {"W.W.W.W.W.W.W.W.W.W.W.W.W.W.W.W.W.W.W.W.W.W.W.W.W.W.W.W"});
+    auto client = [lb] {
+        RECT r{};
+        GetClientRect(lb, &r);
+        return r;
+    };
+    auto position = [lb] {
+        SCROLLINFO state{};
+        state.cbSize = sizeof state;
+        state.fMask = SIF_ALL;
+        GetScrollInfo(lb, SB_HORZ, &state);
+        return state;
+    };
+    SendMessage(lb, LB_SETHORIZONTALEXTENT, 80, 0);
+    EXPECT_EQ(client().bottom, 50) << "no bar while the extent fits";
+    SendMessage(lb, LB_SETHORIZONTALEXTENT, 300, 0);
+    EXPECT_EQ(SendMessage(lb, LB_GETHORIZONTALEXTENT, 0, 0), 300);
+    EXPECT_EQ(client().bottom, 50 - GetSystemMetrics(SM_CYHSCROLL));
+    EXPECT_EQ(position().nMax, 299);
+    EXPECT_EQ(position().nPage, 100u);
+
+    // The rows' picture before and after a step to the right.
+    auto row = [&] {
+        helm::user::testing::pump_until_idle();
+        auto surface = helm::user::window_surface(m_parent);
+        RECT in_parent{}, top{};
+        GetWindowRect(lb, &in_parent);
+        GetWindowRect(m_parent, &top);
+        std::vector<uint32_t> pixels;
+        for (int x = 0; x < 100; ++x)
+            pixels.push_back(surface ? surface->pixel(in_parent.left - top.left + x, in_parent.top - top.top + 6) : 0);
+        return pixels;
+    };
+    const auto before = row();
+    SendMessage(lb, WM_HSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(position().nPos, 8);
+    const auto after = row();
+    EXPECT_NE(before, after);
+    EXPECT_TRUE(std::equal(after.begin() + 10, after.begin() + 90, before.begin() + 18)) << "moved 8 pixels left";
+    SendMessage(lb, WM_HSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(position().nPos, 200);
+    SendMessage(lb, LB_SETHORIZONTALEXTENT, 50, 0);
+    EXPECT_EQ(position().nPos, 0) << "a narrower extent takes the rows back";
+    EXPECT_EQ(client().bottom, 50);
 }
 
 TEST_F(ListBoxTest, MultipleSelection)

@@ -4,7 +4,7 @@
 // records what it gets.
 #pragma once
 
-#include <windows.h>
+#include "helm/user/winuser.h"
 
 #include <cstdint>
 #include <functional>

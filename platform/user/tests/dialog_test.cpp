@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "../src/dialog_template.h"
+#include "../src/dialogs/dialog_template.h"
 #include "dialog_fixture.h"
 #include "resources_test_ids.h"
 #include "helm/user/testing/driver.h"

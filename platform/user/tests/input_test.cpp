@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "helm/kernel/clock.h"
 #include "helm/user/screen.h"
 #include "helm/user/testing/driver.h"
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "helm/gdi/pixel_checks.h"
+#include "helm/kernel/error.h"
+#include "helm/kernel/threads.h"
 #include "helm/user/snapshot.h"
 #include "helm/user/testing/driver.h"
 

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "recorder.h"
+#include "helm/kernel/error.h"
+#include "helm/kernel/objects.h"
 
 using namespace user_test;
 

@@ -3,7 +3,7 @@
 // painted standard controls and the colours parents give them, measured
 // dialog units, and pictures loaded from resources.
 
-#include <windows.h>
+#include "helm/user/winuser.h"
 
 #include <gtest/gtest.h>
 
@@ -445,10 +445,13 @@ TEST_F(EveryControl, EachControlShowsItsClassicLook)
     EXPECT_GE(longest, 8);
     EXPECT_GT(count_of(*picture, {bar.left + 2, bar.top + 2, bar.left + 14, bar.bottom - 2}, black), 4);
 
-    // The icon from the script, at its own size.
-    RECT icon = at(112);
-    EXPECT_EQ(icon.right - icon.left, 32);
-    EXPECT_GT(ink_count(*picture, icon, face), 100);
+    // The icons from the script, at their own size: one named, one numbered
+    // (256, whose low byte is zero).
+    for (int id : {112, 118}) {
+        RECT icon = at(id);
+        EXPECT_EQ(icon.right - icon.left, 32) << id;
+        EXPECT_GT(ink_count(*picture, icon, face), 100) << id;
+    }
 
     // Static texts: ink in each, where their alignment puts it.
     RECT right = at(110), centre = at(111);

@@ -1,4 +1,5 @@
 #include "recorder.h"
+#include "helm/kernel/objects.h"
 
 #include <algorithm>
 #include <map>

@@ -2,7 +2,7 @@
 // layer's tests.
 #pragma once
 
-#include <windows.h>
+#include "helm/user/winuser.h"
 
 #include <mutex>
 #include <string>

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include <windows.h>
+#include "helm/kernel/error.h"
+#include "helm/user/winuser.h"
 
 #include "helm/user/controls.h"
 #include "resources_test_ids.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "recorder.h"
+#include "helm/kernel/error.h"
 
 using namespace user_test;
 

@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <msxml2.h>
+#include "helm/kernel/files.h"
+#include "helm/xml/dom.h"
 
 #include <string>
 #include <vector>

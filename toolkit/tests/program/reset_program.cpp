@@ -11,7 +11,7 @@
 #include <string>
 
 #include "helm/kernel/process.h"
-#include "toolkit/CWinAppIni.h"
+#include "helm/toolkit/CWinAppIni.h"
 
 namespace {
 

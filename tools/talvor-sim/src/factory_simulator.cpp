@@ -1,27 +1,20 @@
-#include "talvor_sim/factory_simulator.h"
+#include "helm/talvor_sim/factory_simulator.h"
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-
-#include "talvor_sim/simulator.h"
 
 namespace talvor_sim {
 namespace {
 
-constexpr std::size_t kMaxLine = 1024;
+using helm::portlink::parse_hex32;
+using helm::portlink::parse_int;
+using helm::portlink::parse_real;
 
-std::vector<std::string_view> split(std::string_view body)
+// A number of a sentence, 0 when it is not one.
+double number_of(std::string_view text)
 {
-    std::vector<std::string_view> fields;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t comma = body.find(',', from);
-        fields.push_back(body.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
-        if (comma == std::string_view::npos)
-            return fields;
-        from = comma + 1;
-    }
+    double value = 0;
+    return parse_real(text, &value) ? value : 0;
 }
 
 bool is_matrix(const std::string& key)
@@ -82,43 +75,14 @@ std::vector<std::string> FactorySimulator::texts(const std::string& key) const
     return found == m_texts.end() ? std::vector<std::string>() : found->second;
 }
 
-void FactorySimulator::receive(std::string_view bytes)
-{
-    for (char c : bytes) {
-        if (c == '\n') {
-            std::string line;
-            line.swap(m_rx);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            const std::size_t star = line.rfind('*');
-            if (line.empty() || line[0] != '$' || star == std::string::npos ||
-                with_checksum(line.substr(0, star)) != line + "\r\n") {
-                ++m_refused;
-                continue;
-            }
-            handle(std::string_view(line).substr(0, star));
-        } else if (m_rx.size() < kMaxLine) {
-            m_rx.push_back(c);
-        } else {
-            m_rx.clear();
-            ++m_refused;
-        }
-    }
-}
-
-void FactorySimulator::answer(const std::string& body)
-{
-    m_out += with_checksum(body);
-}
-
 void FactorySimulator::answer_info()
 {
     char number[16];
     std::snprintf(number, sizeof number, "%d", m_number);
     if (m_dsp == 5)
-        answer("$CIPRG,WA33,DSP-D,DSP-C," + m_serial + "," + number + ",VB-2.0,VA-1.0");
+        send("$CIPRG,WA33,DSP-D,DSP-C," + m_serial + "," + number + ",VB-2.0,VA-1.0");
     else
-        answer("$KVST_,WA33,VB-2.0,VA-1.0," + m_serial + "," + number);
+        send("$KVST_,WA33,VB-2.0,VA-1.0," + m_serial + "," + number);
 }
 
 void FactorySimulator::answer_values(const std::string& head, const std::string& key)
@@ -131,25 +95,25 @@ void FactorySimulator::answer_values(const std::string& head, const std::string&
         for (double v : m_values[key])
             out += "," + signed_text(v);
     }
-    answer(out);
+    send(out);
 }
 
-void FactorySimulator::handle(std::string_view body)
+void FactorySimulator::handle(const Sentence& f, uint32_t)
 {
-    const std::vector<std::string_view> f = split(body);
-    if (f.size() < 2 || (f[0] != "$KVST_" && f[0] != "$CIPRG" && f[0] != "$")) {
-        ++m_refused;
+    const std::string head(f.address());
+    if (f.size() < 1 || (head != "$KVST_" && head != "$CIPRG" && head != "$")) {
+        refuse();
         return;
     }
-    const std::string head(f[0]);
-    const std::string key(f[1]);
+    const std::string key(f[0]);
     if (key == "WAKE" || key == "WKP2" || key == "WKO3" || key == "VERS") {
         ++m_wake_ups;
         return answer_info();
     }
-    if (key == "SERI" && f.size() == 5) {
-        m_serial = std::string(f[2]);
-        m_number = std::atoi(std::string(f[3]).c_str());
+    int32_t number = 0;
+    if (key == "SERI" && f.size() == 4 && parse_int(f[2], &number)) {
+        m_serial = std::string(f[1]);
+        m_number = number;
         return;
     }
     if (key == "MFIN" || key == "RAZ_" || key == "ININ")
@@ -159,7 +123,8 @@ void FactorySimulator::handle(std::string_view body)
         return;
     }
     if (key == "IADR") {
-        m_address = static_cast<uint32_t>(std::strtoul(std::string(f.size() > 2 ? f[2] : "").c_str(), nullptr, 16));
+        m_address = 0;
+        parse_hex32(f[1], &m_address);
         m_program.clear();
         m_xor = 0;
         return;
@@ -168,41 +133,42 @@ void FactorySimulator::handle(std::string_view body)
         ++m_blocks;
         char buffer[48];
         std::snprintf(buffer, sizeof buffer, "%s,CHOK,%08X", head.c_str(), static_cast<unsigned>(m_xor));
-        return answer(buffer);
+        return send(buffer);
     }
     if (head == "$" || key == "PROG") {
-        const std::size_t at = head == "$" ? 2 : std::string("$CIPRG,PROG,").size();
-        if (!take_program(body.substr(at))) {
-            ++m_refused;
+        if (!take_program(f.rest(head == "$" ? 0 : 1))) {
+            refuse();
             return;
         }
-        return answer(head == "$" ? "$KVST_,PROG,OK" : "$CIPRG,PROG,OK");
+        return send(head == "$" ? "$KVST_,PROG,OK" : "$CIPRG,PROG,OK");
     }
     if (!m_values.count(key) && !m_texts.count(key)) {
-        ++m_refused;
+        refuse();
         return;
     }
-    std::vector<std::string_view> v(f.begin() + 2, f.end());
+    std::vector<std::string_view> v;
+    for (std::size_t i = 1; i < f.size(); ++i)
+        v.push_back(f[i]);
     const bool ask = v.empty() || v.back().empty();
     if (is_matrix(key)) {
         // Ask: "r,c,"; set: row, column, element.
         if (v.size() != 3) {
-            ++m_refused;
+            refuse();
             return;
         }
-        const int row = static_cast<int>(std::strtod(std::string(v[0]).c_str(), nullptr));
-        const int column = static_cast<int>(std::strtod(std::string(v[1]).c_str(), nullptr));
+        const int row = static_cast<int>(number_of(v[0]));
+        const int column = static_cast<int>(number_of(v[1]));
         if (row < 0 || row > 2 || column < 0 || column > 2) {
-            ++m_refused;
+            refuse();
             return;
         }
         double& element = m_values[key][static_cast<std::size_t>(row * 3 + column)];
         if (!ask)
-            element = std::strtod(std::string(v[2]).c_str(), nullptr);
+            element = number_of(v[2]);
         char buffer[96];
         std::snprintf(buffer, sizeof buffer, "$KVST_,%s,+%d.000000000,+%d.000000000,%s", key.c_str(), row, column,
                       signed_text(element).c_str());
-        return answer(buffer);
+        return send(buffer);
     }
     if (!ask) {
         if (m_texts.count(key)) {
@@ -210,17 +176,17 @@ void FactorySimulator::handle(std::string_view body)
             for (std::string_view s : v)
                 stored.emplace_back(s);
             if (stored.size() != m_texts[key].size()) {
-                ++m_refused;
+                refuse();
                 return;
             }
             m_texts[key] = stored;
         } else {
             if (v.size() != 3) {
-                ++m_refused;
+                refuse();
                 return;
             }
             for (std::size_t i = 0; i < 3; ++i)
-                m_values[key][i] = std::strtod(std::string(v[i]).c_str(), nullptr);
+                m_values[key][i] = number_of(v[i]);
         }
     }
     answer_values(head, key);
@@ -249,13 +215,6 @@ bool FactorySimulator::take_program(std::string_view data)
         m_xor ^= word;
     }
     return true;
-}
-
-std::string FactorySimulator::take_output()
-{
-    std::string out;
-    out.swap(m_out);
-    return out;
 }
 
 }  // namespace talvor_sim

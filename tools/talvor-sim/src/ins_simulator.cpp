@@ -1,73 +1,40 @@
-#include "talvor_sim/ins_simulator.h"
+#include "helm/talvor_sim/ins_simulator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-
-#include "talvor_sim/simulator.h"
 
 namespace talvor_sim {
 namespace {
 
-constexpr std::size_t kMaxLine = 1024;
 constexpr const char* kEnd = "________________";
 
-std::vector<std::string_view> split(std::string_view body)
-{
-    std::vector<std::string_view> fields;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t comma = body.find(',', from);
-        fields.push_back(body.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
-        if (comma == std::string_view::npos)
-            return fields;
-        from = comma + 1;
-    }
-}
+using helm::portlink::parse_int;
+using helm::portlink::parse_real;
 
 // Field shapes: d integer, 2/3/4/8 a number with that many decimals, c one
 // letter, s a text without commas.
 bool fits(char shape, std::string_view v)
 {
+    int32_t integer = 0;
+    double number = 0;
     if (shape == 's')
         return true;
     if (shape == 'c')
         return v.size() == 1;
-    if (v.empty())
-        return false;
-    const std::string text(v);
-    char* end = nullptr;
     if (shape == 'd')
-        std::strtol(text.c_str(), &end, 10);
-    else
-        std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size();
+        return parse_int(v, &integer);
+    return parse_real(v, &number);
 }
 
 std::string normalised(char shape, std::string_view v)
 {
-    if (shape < '2' || shape > '8')
+    double number = 0;
+    if (shape < '2' || shape > '8' || !parse_real(v, &number))
         return std::string(v);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", shape - '0', std::strtod(std::string(v).c_str(), nullptr));
+    std::snprintf(buffer, sizeof buffer, "%.*f", shape - '0', number);
     return buffer;
-}
-
-bool checksum_ok(std::string_view line, std::string_view* body)
-{
-    const std::size_t star = line.find('*');
-    if (line.empty() || line[0] != '$' || star == std::string_view::npos || star + 3 > line.size())
-        return false;
-    unsigned sum = 0;
-    for (std::size_t i = 1; i < star; ++i)
-        sum ^= static_cast<unsigned char>(line[i]);
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02X", sum);
-    if (line.substr(star + 1, 2) != std::string_view(digits, 2))
-        return false;
-    *body = line.substr(0, star);
-    return true;
 }
 
 struct Counts {
@@ -185,62 +152,38 @@ std::vector<std::string> InertialSimulator::item(const std::string& keyword) con
     return found == m_items.end() ? std::vector<std::string>() : found->second.fields;
 }
 
-void InertialSimulator::receive(std::string_view bytes, uint32_t now_ms)
+void InertialSimulator::handle(const Sentence& f, uint32_t)
 {
-    advance(now_ms);
-    for (char c : bytes) {
-        if (c == '\n') {
-            std::string line;
-            line.swap(m_rx);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            std::string_view body;
-            if (checksum_ok(line, &body))
-                handle(body);
-            else
-                ++m_refused;
-        } else if (m_rx.size() < kMaxLine) {
-            m_rx.push_back(c);
-        } else {
-            m_rx.clear();
-            ++m_refused;
-        }
-    }
-}
-
-void InertialSimulator::handle(std::string_view body)
-{
-    const std::vector<std::string_view> f = split(body);
-    if (f.size() < 3 || f[0] != "$PVRNK") {
-        ++m_refused;
+    if (f.size() < 2 || f.address() != "$PVRNK") {
+        refuse();
         return;
     }
-    if (f[1] == "TEXT__")
+    if (f[0] == "TEXT__")
         handle_text(f);
-    else if (f[1] == "CONFIG")
+    else if (f[0] == "CONFIG")
         handle_config(f);
     else
-        ++m_refused;
+        refuse();
 }
 
-void InertialSimulator::handle_text(const std::vector<std::string_view>& f)
+void InertialSimulator::handle_text(const Sentence& f)
 {
-    const std::string key(f[2]);
+    const std::string key(f[1]);
     const std::string head = "$PVRNK,TEXT__," + key + ",";
     if (key == "EQP___")
         return answer(head + "1,0," + m_code);
     if (m_info.count(key))
         return answer(head + "0,1," + m_info[key]);
-    if (f.size() != 6) {
-        ++m_refused;
+    int32_t index = 0;
+    if (f.size() != 5 || !parse_int(f[3], &index)) {
+        refuse();
         return;
     }
-    const auto found = m_lists.find(key + "/" + std::string(f[3]));
+    const auto found = m_lists.find(key + "/" + std::string(f[2]));
     if (found == m_lists.end()) {
-        ++m_refused;
+        refuse();
         return;
     }
-    const int index = std::atoi(std::string(f[4]).c_str());
     const auto& texts = found->second;
     if (index < 0 || index >= static_cast<int>(texts.size()))
         return answer(head + "0," + std::to_string(texts.size()) + "," + kEnd);
@@ -253,9 +196,9 @@ void InertialSimulator::handle_text(const std::vector<std::string_view>& f)
            std::to_string(texts.size()) + "," + text);
 }
 
-void InertialSimulator::handle_config(const std::vector<std::string_view>& f)
+void InertialSimulator::handle_config(const Sentence& f)
 {
-    const std::string key(f[2]);
+    const std::string key(f[1]);
     const std::string head = "$PVRNK,CONFIG," + key;
     if (key == "WAKEUP") {
         m_asleep = false;
@@ -279,10 +222,12 @@ void InertialSimulator::handle_config(const std::vector<std::string_view>& f)
     // Beacon settings carry the beacon as their last field.
     const bool beacon = key == "USBKFM" || key == "USBLV_" || key == "USBINT";
     std::string name = key;
-    std::vector<std::string_view> values(f.begin() + 3, f.end());
+    std::vector<std::string_view> values;
+    for (std::size_t i = 2; i < f.size(); ++i)
+        values.push_back(f[i]);
     if (beacon) {
         if (values.empty()) {
-            ++m_refused;
+            refuse();
             return;
         }
         name += std::string(values.back());
@@ -290,19 +235,19 @@ void InertialSimulator::handle_config(const std::vector<std::string_view>& f)
     }
     const auto found = m_items.find(name);
     if (found == m_items.end() || (key.rfind("IORS_", 0) == 0 && key[5] - 'A' >= m_serial)) {
-        ++m_refused;
+        refuse();
         return;
     }
     Item& item = found->second;
     const bool is_ask = std::all_of(values.begin(), values.end(), [](std::string_view v) { return v.empty(); });
     if (!is_ask && key != "DDRECK") {
         if (values.size() != item.shape.size()) {
-            ++m_refused;
+            refuse();
             return;
         }
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (!fits(item.shape[i], values[i])) {
-                ++m_refused;
+                refuse();
                 return;
             }
         }
@@ -327,7 +272,7 @@ void InertialSimulator::answer(const std::string& body)
         --m_drop;
         return;
     }
-    m_out += with_checksum(body);
+    send(body);
 }
 
 void InertialSimulator::advance(uint32_t now_ms)
@@ -348,32 +293,25 @@ void InertialSimulator::advance(uint32_t now_ms)
 void InertialSimulator::send_data(uint32_t at_ms)
 {
     if (m_asleep) {
-        m_out += with_checksum("$PVRNK,SLEEP_");
+        send("$PVRNK,SLEEP_");
         return;
     }
     const double t = at_ms / 1000.0;
     char buffer[160];
     std::snprintf(buffer, sizeof buffer, "$PVRNK,ATITUD,%.3f,%.3f,%.3f", std::fmod(90.0 + 2.0 * t, 360.0),
                   5.0 * std::sin(t / 4.0), 2.0 * std::sin(t / 6.0));
-    m_out += with_checksum(buffer);
+    send(buffer);
     std::snprintf(buffer, sizeof buffer, "$PVRNK,HEAVE_,%.3f,%.3f,%.3f", 0.2 * std::sin(t / 5.0),
                   0.1 * std::cos(t / 5.0), 0.8 * std::sin(t / 3.0));
-    m_out += with_checksum(buffer);
+    send(buffer);
     if (m_rounds % 10 == 0) {
         std::snprintf(buffer, sizeof buffer, "$PVRNK,POSITI,%.8f,%.8f,%.3f", 47.1 + t * 1e-6, -3.9 + t * 1e-6, 0.0);
-        m_out += with_checksum(buffer);
+        send(buffer);
         std::snprintf(buffer, sizeof buffer, "$PVRNK,SPEED_,%.3f,%.3f,%.3f", 5.0, 0.5, 0.0);
-        m_out += with_checksum(buffer);
-        m_out += with_checksum("$PVRNK,STATUS,00000001,00000010,00000000");
+        send(buffer);
+        send("$PVRNK,STATUS,00000001,00000010,00000000");
     }
     ++m_rounds;
-}
-
-std::string InertialSimulator::take_output()
-{
-    std::string out;
-    out.swap(m_out);
-    return out;
 }
 
 }  // namespace talvor_sim

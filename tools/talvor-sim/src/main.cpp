@@ -4,10 +4,24 @@
 //              [--period MS] [--pty | --tcp PORT]
 //              [--asleep] [--drop N] [--delay MS] [--bad-checksum N]
 //              [--garbage] [--overlong N] [--seconds S]
+//              [--wire-log FILE] [--control FIFO]
+//   talvor-sim --replay LOG [--period MS] [--pty | --tcp PORT] [--seconds S]
 //
+// --replay plays a recorded log back, one line every period, from the first
+// sentence the far side sends.
 // --ins plays an inertial system of the five-letter code (QUIL7, SELVO...)
 // and --factory the sensor in factory mode with that DSP type; both take
 // --period, --asleep (inertial) and --drop (inertial).
+//
+// --wire-log appends every byte the simulator receives to FILE, as it
+// arrives, for tests that check what went over the line.
+//
+// --control reads commands, one a line, from FIFO (made with mkfifo):
+//   data off | data on             the data sentences stop or go on
+//   status NAME WORD BIT on|off    sets or clears a status bit (NAME
+//                                  STASYS, STAALG, STASOR or STA_HL; WORD 1
+//                                  or 2; BIT 0 to 31)
+// An unknown command is reported on standard error and skipped.
 //
 // With --pty it prints the terminal's path on its first line of output;
 // with --tcp (the default, port 8110) it serves one client at a time.
@@ -24,13 +38,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "talvor_sim/factory_simulator.h"
-#include "talvor_sim/ins_simulator.h"
-#include "talvor_sim/simulator.h"
+#include "helm/talvor_sim/factory_simulator.h"
+#include "helm/talvor_sim/ins_simulator.h"
+#include "helm/talvor_sim/log_player.h"
+#include "helm/talvor_sim/simulator.h"
 
 namespace {
 
@@ -53,7 +68,8 @@ int usage()
                  "usage: talvor-sim [--model TALV3|TALV4 | --ins CODE | --factory DSP] [--period MS]\n"
                  "                  [--pty | --tcp PORT] [--asleep]\n"
                  "                  [--drop N] [--delay MS] [--bad-checksum N] [--garbage] [--overlong N]\n"
-                 "                  [--seconds S]\n");
+                 "                  [--seconds S] [--wire-log FILE] [--control FIFO]\n"
+                 "       talvor-sim --replay LOG [--period MS] [--pty | --tcp PORT] [--seconds S]\n");
     return 2;
 }
 
@@ -123,6 +139,24 @@ bool write_all(int fd, const std::string& bytes)
     return true;
 }
 
+// One line of the control FIFO.
+void control(talvor_sim::Simulator* sim, const std::string& line)
+{
+    char name[16] = {}, state[8] = {};
+    int index = 0, bit = 0;
+    bool done = false;
+    if (sim && std::sscanf(line.c_str(), "data %7s", state) == 1 &&
+        (std::strcmp(state, "on") == 0 || std::strcmp(state, "off") == 0)) {
+        sim->set_data_enabled(std::strcmp(state, "on") == 0);
+        done = true;
+    } else if (sim && std::sscanf(line.c_str(), "status %15s %d %d %7s", name, &index, &bit, state) == 4 &&
+               (std::strcmp(state, "on") == 0 || std::strcmp(state, "off") == 0)) {
+        done = sim->set_status_bit(name, index, bit, std::strcmp(state, "on") == 0);
+    }
+    if (!done)
+        std::fprintf(stderr, "talvor-sim: control: not understood: %s\n", line.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -130,7 +164,8 @@ int main(int argc, char** argv)
     talvor_sim::Model model = talvor_sim::Model::Talvor4;
     long period = 100, port = 8110, drop = 0, delay = 0, bad = 0, overlong = 0, seconds = 0;
     bool use_pty = false, asleep = false, garbage = false;
-    std::string ins_code;
+    std::string ins_code, replay;
+    std::string wire_log_path, control_path;
     long factory_dsp = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -142,9 +177,17 @@ int main(int argc, char** argv)
                 model = talvor_sim::Model::Talvor3;
             else if (m != "TALV4")
                 return usage();
+        } else if (arg == "--replay" && next != nullptr) {
+            replay = argv[++i];
         } else if (arg == "--ins" && next != nullptr && std::strlen(next) == 5) {
             ins_code = argv[++i];
         } else if (arg == "--factory" && number(0, 65535, &factory_dsp)) {
+        } else if (arg == "--wire-log" && next != nullptr) {
+            wire_log_path = next;
+            ++i;
+        } else if (arg == "--control" && next != nullptr) {
+            control_path = next;
+            ++i;
         } else if (arg == "--pty") {
             use_pty = true;
         } else if (arg == "--asleep") {
@@ -163,33 +206,49 @@ int main(int argc, char** argv)
     signal(SIGTERM, on_signal);
     signal(SIGPIPE, SIG_IGN);
 
-    talvor_sim::Simulator sim(model, static_cast<uint32_t>(period));
-    sim.set_asleep(asleep);
-    sim.drop_next_answers(static_cast<int>(drop));
-    sim.delay_answers(static_cast<uint32_t>(delay));
-    sim.corrupt_next_checksums(static_cast<int>(bad));
-    sim.set_garbage_between_sentences(garbage);
-    sim.overlong_line_before_next(static_cast<int>(overlong));
     // The player on the link: the Talvor, an inertial system or the factory mode.
-    std::function<void(std::string_view, uint32_t)> receive = [&](std::string_view b, uint32_t t) { sim.receive(b, t); };
-    std::function<void(uint32_t)> advance = [&](uint32_t t) { sim.advance(t); };
-    std::function<std::string()> take_output = [&] { return sim.take_output(); };
-    std::unique_ptr<talvor_sim::InertialSimulator> ins;
-    std::unique_ptr<talvor_sim::FactorySimulator> factory;
-    if (!ins_code.empty()) {
-        ins = std::make_unique<talvor_sim::InertialSimulator>(ins_code, static_cast<uint32_t>(period));
+    std::unique_ptr<talvor_sim::LineDevice> device;
+    talvor_sim::Simulator* talvor = nullptr;  // the Talvor, when it is played
+    if (!replay.empty()) {
+        std::vector<std::string> lines;
+        if (!talvor_sim::read_log(replay, &lines)) {
+            std::fprintf(stderr, "talvor-sim: cannot read the log %s\n", replay.c_str());
+            return 1;
+        }
+        device = std::make_unique<talvor_sim::LogPlayer>(std::move(lines), static_cast<uint32_t>(period));
+    } else if (!ins_code.empty()) {
+        auto ins = std::make_unique<talvor_sim::InertialSimulator>(ins_code, static_cast<uint32_t>(period));
         ins->set_asleep(asleep);
         ins->drop_next_answers(static_cast<int>(drop));
-        receive = [&](std::string_view b, uint32_t t) { ins->receive(b, t); };
-        advance = [&](uint32_t t) { ins->advance(t); };
-        take_output = [&] { return ins->take_output(); };
+        device = std::move(ins);
     } else if (factory_dsp >= 0) {
-        factory = std::make_unique<talvor_sim::FactorySimulator>(static_cast<int>(factory_dsp));
-        receive = [&](std::string_view b, uint32_t) { factory->receive(b); };
-        advance = [](uint32_t) {};
-        take_output = [&] { return factory->take_output(); };
+        device = std::make_unique<talvor_sim::FactorySimulator>(static_cast<int>(factory_dsp));
+    } else {
+        auto sim = std::make_unique<talvor_sim::Simulator>(model, static_cast<uint32_t>(period));
+        talvor = sim.get();
+        sim->set_asleep(asleep);
+        sim->drop_next_answers(static_cast<int>(drop));
+        sim->delay_answers(static_cast<uint32_t>(delay));
+        sim->corrupt_next_checksums(static_cast<int>(bad));
+        sim->set_garbage_between_sentences(garbage);
+        sim->overlong_line_before_next(static_cast<int>(overlong));
+        device = std::move(sim);
     }
 
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> wire_log(
+        wire_log_path.empty() ? nullptr : std::fopen(wire_log_path.c_str(), "ab"), &std::fclose);
+    if (!wire_log_path.empty() && !wire_log) {
+        std::perror("talvor-sim: --wire-log");
+        return 1;
+    }
+    // Opened for reading and writing, so that the FIFO never reads as ended
+    // between two writers.
+    const int commands = control_path.empty() ? -1 : open(control_path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (!control_path.empty() && commands < 0) {
+        std::perror("talvor-sim: --control");
+        return 1;
+    }
+    std::string pending_command;
     const int listener = use_pty ? -1 : open_listener(static_cast<int>(port));
     int link = use_pty ? open_pty() : -1;
     if ((use_pty && link < 0) || (!use_pty && listener < 0)) {
@@ -203,8 +262,19 @@ int main(int argc, char** argv)
     const uint32_t start = now_ms();
     char buffer[1024];
     while (!g_stop && (seconds == 0 || now_ms() - start < static_cast<uint32_t>(seconds) * 1000u)) {
-        pollfd fds[1] = {{link >= 0 ? link : listener, POLLIN, 0}};
-        poll(fds, 1, 10);
+        pollfd fds[2] = {{link >= 0 ? link : listener, POLLIN, 0}, {commands, POLLIN, 0}};
+        poll(fds, commands >= 0 ? 2 : 1, 10);
+        if (commands >= 0 && (fds[1].revents & POLLIN)) {
+            const ssize_t n = read(commands, buffer, sizeof buffer);
+            for (ssize_t k = 0; k < n; ++k) {
+                if (buffer[k] == '\n') {
+                    control(talvor, pending_command);
+                    pending_command.clear();
+                } else if (pending_command.size() < 256) {
+                    pending_command.push_back(buffer[k]);
+                }
+            }
+        }
         if (link < 0) {
             if (fds[0].revents & POLLIN)
                 link = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -215,15 +285,19 @@ int main(int argc, char** argv)
         if (fds[0].revents & POLLIN) {
             const ssize_t n = read(link, buffer, sizeof buffer);
             if (n > 0) {
-                receive(std::string_view(buffer, static_cast<std::size_t>(n)), now_ms());
+                if (wire_log) {
+                    std::fwrite(buffer, 1, static_cast<std::size_t>(n), wire_log.get());
+                    std::fflush(wire_log.get());
+                }
+                device->receive(std::string_view(buffer, static_cast<std::size_t>(n)), now_ms());
             } else if (!use_pty) {
                 close(link);
                 link = -1;
                 continue;
             }
         }
-        advance(now_ms());
-        const std::string out = take_output();
+        device->advance(now_ms());
+        const std::string out = device->take_output();
         if (!out.empty() && !write_all(link, out) && !use_pty) {
             close(link);
             link = -1;
@@ -233,5 +307,7 @@ int main(int argc, char** argv)
         close(link);
     if (listener >= 0)
         close(listener);
+    if (commands >= 0)
+        close(commands);
     return 0;
 }

@@ -1,95 +1,53 @@
-#include "talvor_sim/simulator.h"
+#include "helm/talvor_sim/simulator.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace talvor_sim {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr std::size_t kMaxLine = 1024;
 constexpr const char* kEnd = "________________";
+
+using helm::portlink::parse_address;
+using helm::portlink::parse_int;
+using helm::portlink::parse_real;
 
 // Field shapes: d integer, 2/3/6 a number written with that many
 // decimals, a an IPv4 address, s a text without commas, r the rest of the
 // sentence (commas allowed).
 bool field_fits(char shape, std::string_view v)
 {
-    auto number = [&](bool integer) {
-        if (v.empty())
-            return false;
-        std::string text(v);
-        char* end = nullptr;
-        if (integer)
-            std::strtol(text.c_str(), &end, 10);
-        else
-            std::strtod(text.c_str(), &end);
-        return end == text.c_str() + text.size();
-    };
+    int32_t integer = 0;
+    double number = 0;
+    uint8_t address[4];
     switch (shape) {
-    case 'd': return number(true);
+    case 'd': return parse_int(v, &integer);
     case '2':
     case '3':
-    case '6': return number(false);
-    case 'a': {
-        int parts = 0;
-        std::size_t from = 0;
-        while (true) {
-            const std::size_t dot = v.find('.', from);
-            std::string_view part = v.substr(from, dot == std::string_view::npos ? std::string_view::npos : dot - from);
-            int value = -1;
-            const auto r = std::from_chars(part.data(), part.data() + part.size(), value);
-            if (part.empty() || r.ptr != part.data() + part.size() || value < 0 || value > 255)
-                return false;
-            ++parts;
-            if (dot == std::string_view::npos)
-                break;
-            from = dot + 1;
-        }
-        return parts == 4;
-    }
+    case '6': return parse_real(v, &number);
+    case 'a': return parse_address(v, address);
     default: return true;
     }
 }
 
 std::string normalised(char shape, std::string_view v)
 {
-    if (shape != '2' && shape != '3' && shape != '6')
+    double number = 0;
+    if ((shape != '2' && shape != '3' && shape != '6') || !parse_real(v, &number))
         return std::string(v);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", shape - '0', std::strtod(std::string(v).c_str(), nullptr));
+    std::snprintf(buffer, sizeof buffer, "%.*f", shape - '0', number);
     return buffer;
 }
 
-std::vector<std::string_view> split_fields(std::string_view body)
+// Fields `first` on of a sentence.
+std::vector<std::string_view> fields_from(const Sentence& sentence, std::size_t first)
 {
-    std::vector<std::string_view> fields;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t comma = body.find(',', from);
-        fields.push_back(body.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
-        if (comma == std::string_view::npos)
-            return fields;
-        from = comma + 1;
-    }
-}
-
-bool checksum_ok(std::string_view line, std::string_view* body)
-{
-    const std::size_t star = line.find('*');
-    if (line.empty() || line[0] != '$' || star == std::string_view::npos || star + 3 > line.size())
-        return false;
-    unsigned sum = 0;
-    for (std::size_t i = 1; i < star; ++i)
-        sum ^= static_cast<unsigned char>(line[i]);
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02X", sum);
-    if (line.substr(star + 1, 2) != std::string_view(digits, 2))
-        return false;
-    *body = line.substr(0, star);
-    return true;
+    std::vector<std::string_view> out;
+    for (std::size_t i = first; i < sentence.size(); ++i)
+        out.push_back(sentence[i]);
+    return out;
 }
 
 std::string hex8(uint32_t value)
@@ -100,16 +58,6 @@ std::string hex8(uint32_t value)
 }
 
 }  // namespace
-
-std::string with_checksum(std::string_view body)
-{
-    unsigned sum = 0;
-    for (std::size_t i = 1; i < body.size(); ++i)
-        sum ^= static_cast<unsigned char>(body[i]);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return std::string(body) + tail;
-}
 
 double heading_at(uint32_t ms)
 {
@@ -187,12 +135,12 @@ void Simulator::build_texts()
         for (std::size_t i = 0; i < texts.size(); ++i)
             target.push_back({static_cast<int>(i), texts[i]});
     };
-    m_lists["SERNUM"][0] = {{0, t3 ? "T3-00042" : "T4-01234"}};
-    m_lists["LOADER"][0] = {{0, "DSP_LDR_2.1"}};
-    m_lists["VERSIO"][0] = {{0, "DSP_FW_5.7"}};
+    m_info["SERNUM"] = t3 ? "T3-00042" : "T4-01234";
+    m_info["LOADER"] = "DSP_LDR_2.1";
+    m_info["VERSIO"] = "DSP_FW_5.7";
     if (!t3) {
-        m_lists["LOADCI"][0] = {{0, "MPC_LDR_1.0"}};
-        m_lists["VERSCI"][0] = {{0, "MPC_FW_3.3"}};
+        m_info["LOADCI"] = "MPC_LDR_1.0";
+        m_info["VERSCI"] = "MPC_FW_3.3";
     }
     list("RSCM_A", 0, {"4800", "9600", "19200", "38400", "57600", "115200"});
     list("RSCM_A", 1, {"None", "Odd", "Even"});
@@ -223,14 +171,17 @@ void Simulator::build_texts()
         list("PULSOA", 0, {"Off", "Sync"});
         list("PULSOB", 0, {"Off", "Sync"});
     }
-    // Status bits: code = tree group in bits 12 and up, event category in
-    // bits 8 to 11, display mode in the low 4 bits. Two "Spare" bits that are
-    // not neighbours test that equal texts are both kept.
+    // Status bits: code = tree group in bits 12 and up, event category (1
+    // to 9, by bit) in bits 8 to 11, display mode in the low 4 bits. Two "Spare" bits that are
+    // not neighbours test that equal texts are both kept. Each bit has a
+    // group of its own, but bits 8 and 9, which share one (one item in the
+    // status tree).
     auto status = [this](const std::string& name, int count, uint32_t group) {
         auto& target = m_lists[name][0];
         for (int i = 0; i < count; ++i) {
             const std::string text = (i == 3 || i == 7) ? "Spare" : name + "_bit_" + std::to_string(i);
-            const uint32_t code = ((group + static_cast<uint32_t>(i / 8)) << 12) | ((i % 3) << 8) | (2 + i % 7);
+            const uint32_t member = static_cast<uint32_t>(i == 9 ? 8 : i);
+            const uint32_t code = ((group + member) << 12) | ((1 + i % 9) << 8) | (2 + i % 7);
             target.push_back({static_cast<int>(code), text});
         }
     };
@@ -240,78 +191,70 @@ void Simulator::build_texts()
     status("STA_HL", 4, 0x40000);
 }
 
+bool Simulator::set_status_bit(const std::string& name, int word, int bit, bool on)
+{
+    const auto found = m_status.find(name);
+    const int words = name == "STA_HL" ? 1 : 2;
+    if (found == m_status.end() || word < 1 || word > words || bit < 0 || bit > 31)
+        return false;
+    uint32_t& value = found->second[static_cast<std::size_t>(word - 1)];
+    const uint32_t mask = 1u << bit;
+    value = on ? value | mask : value & ~mask;
+    m_status_changed = true;
+    return true;
+}
+
+uint32_t Simulator::status_word(const std::string& name, int word) const
+{
+    const auto found = m_status.find(name);
+    return found == m_status.end() || word < 1 || word > 2 ? 0 : found->second[static_cast<std::size_t>(word - 1)];
+}
+
 std::vector<std::string> Simulator::item(const std::string& name) const
 {
     const auto found = m_items.find(name);
     return found == m_items.end() ? std::vector<std::string>() : found->second.fields;
 }
 
-void Simulator::receive(std::string_view bytes, uint32_t now_ms)
+void Simulator::handle(const Sentence& f, uint32_t now_ms)
 {
-    advance(now_ms);
-    for (char c : bytes) {
-        if (c == '\n') {
-            std::string line = m_rx;
-            m_rx.clear();
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            handle(line, now_ms);
-        } else if (m_rx.size() < kMaxLine) {
-            m_rx.push_back(c);
-        } else {
-            m_rx.clear();  // an overlong line is dropped whole
-            ++m_refused;
-        }
-    }
-}
-
-void Simulator::handle(std::string_view line, uint32_t now_ms)
-{
-    const std::size_t dollar = line.find('$');
-    if (dollar == std::string_view::npos)
-        return;
-    std::string_view body;
-    if (!checksum_ok(line.substr(dollar), &body)) {
-        ++m_refused;
-        return;
-    }
-    const std::vector<std::string_view> f = split_fields(body);
-    const std::string address(f[0]);
+    const std::string address(f.address());
     if (address == "$KVTXT") {
         handle_text_ask(f);
-    } else if (address == "$KVCNF" && f.size() >= 2) {
-        std::vector<std::string_view> values(f.begin() + 2, f.end());
-        handle_item(std::string(f[1]), values, "$KVCNF," + std::string(f[1]));
-    } else if (address == "$KVST_" && f.size() >= 2 && f[1] == "WAKE") {
+    } else if (address == "$KVCNF" && f.size() >= 1) {
+        handle_item(std::string(f[0]), fields_from(f, 1), "$KVCNF," + std::string(f[0]));
+    } else if (address == "$KVST_" && f.size() >= 1 && f[0] == "WAKE") {
         if (m_asleep) {
             m_asleep = false;
             answer("$KVST_,AWAKE", now_ms);
         }
-    } else if (address == "$KVST_" && f.size() >= 2 && f[1] == "RESET") {
+    } else if (address == "$KVST_" && f.size() >= 1 && f[0] == "RESET") {
         ++m_resets;
     } else if (address == "$KVSAV") {
         ++m_saves;
         answer("$KVSAV,OK", now_ms);
     } else if (address.size() > 1) {
-        std::vector<std::string_view> values(f.begin() + 1, f.end());
-        handle_item(address.substr(1), values, address);
+        handle_item(address.substr(1), fields_from(f, 0), address);
     }
 }
 
-void Simulator::handle_text_ask(const std::vector<std::string_view>& f)
+void Simulator::handle_text_ask(const Sentence& f)
 {
-    if (f.size() == 4 && f[1] == "EQP___" && f[2].empty() && f[3].empty()) {
+    if (f.size() == 3 && f[0] == "EQP___" && f[1].empty() && f[2].empty()) {
         answer(std::string("$KVTXT,EQP___,E,1,0,") + model_code(), m_last_now_ms);
         return;
     }
-    int field = 0, cursor = 0;
-    if (f.size() != 5 || f[2] != "E" || !field_fits('d', f[3]) || !field_fits('d', f[4])) {
-        ++m_refused;
+    if (f.size() == 1 && m_info.count(std::string(f[0]))) {
+        // The system information: one text, asked by its name alone.
+        answer("$KVTXT," + std::string(f[0]) + ",E,0,1," + m_info[std::string(f[0])], m_last_now_ms);
         return;
     }
-    field = std::atoi(std::string(f[3]).c_str());
-    cursor = std::atoi(std::string(f[4]).c_str());
-    const std::string name(f[1]);
+    int32_t field = 0, cursor = 0;
+    if (f.size() != 4 || f[1] != "E" || !parse_int(f[2], &field) || !parse_int(f[3], &cursor)) {
+        refuse();
+        return;
+    }
+    const std::string name(f[0]);
     const auto named = m_lists.find(name);
     const std::vector<Text>* texts = nullptr;
     if (named != m_lists.end()) {
@@ -341,7 +284,7 @@ void Simulator::handle_item(const std::string& name, const std::vector<std::stri
 {
     const auto found = m_items.find(name);
     if (found == m_items.end() || m_heads[name] != head) {
-        ++m_refused;
+        refuse();
         return;
     }
     Item& item = found->second;
@@ -349,12 +292,12 @@ void Simulator::handle_item(const std::string& name, const std::vector<std::stri
     if (!ask) {
         const bool rest = item.shape == "r";
         if (!rest && values.size() != item.shape.size()) {
-            ++m_refused;
+            refuse();
             return;
         }
         for (std::size_t i = 0; !rest && i < values.size(); ++i) {
             if (!field_fits(item.shape[i], values[i])) {
-                ++m_refused;
+                refuse();
                 return;
             }
         }
@@ -392,16 +335,16 @@ void Simulator::answer(const std::string& body, uint32_t now_ms)
         m_delayed.emplace_back(now_ms + m_delay_ms, body);
         return;
     }
-    send(body);
+    transmit(body);
 }
 
-void Simulator::send(const std::string& body)
+void Simulator::transmit(const std::string& body)
 {
     if (m_garbage)
-        m_out += "\x01\xFEgarbage#,,\r\n";
+        write("\x01\xFEgarbage#,,\r\n");
     if (m_overlong > 0) {
         --m_overlong;
-        m_out += with_checksum("$KVTXT," + std::string(700, 'X'));
+        send("$KVTXT," + std::string(700, 'X'));
     }
     std::string sentence = with_checksum(body);
     if (m_corrupt > 0) {
@@ -409,14 +352,14 @@ void Simulator::send(const std::string& body)
         char& digit = sentence[sentence.size() - 3];
         digit = digit == '0' ? '1' : '0';
     }
-    m_out += sentence;
+    write(sentence);
 }
 
 void Simulator::advance(uint32_t now_ms)
 {
     m_last_now_ms = now_ms;
     while (!m_delayed.empty() && static_cast<int32_t>(now_ms - m_delayed.front().first) >= 0) {
-        send(m_delayed.front().second);
+        transmit(m_delayed.front().second);
         m_delayed.pop_front();
     }
     if (!m_data_on)
@@ -434,43 +377,36 @@ void Simulator::send_data(uint32_t at_ms)
 {
     ++m_data_rounds;
     if (m_asleep) {
-        send("$KVST_,SLEEP");
+        transmit("$KVST_,SLEEP");
         return;
     }
     const double t = at_ms / 1000.0;
     char b[160];
     std::snprintf(b, sizeof b, "$HEHDT,%.3f,T", heading_at(at_ms));
-    send(b);
+    transmit(b);
     std::snprintf(b, sizeof b, "$KVTRO,%.3f,%.3f", 8.0 * std::sin(2 * kPi * t / 9.0), 3.0 * std::sin(2 * kPi * t / 6.0 + 1.0));
-    send(b);
+    transmit(b);
     const double w = 2 * kPi / 8.0;
     std::snprintf(b, sizeof b, "$KVLIN,%.3f,%.3f,%.3f", 1.5 * std::sin(w * t), 0.2 * std::sin(w * t + 0.5),
                   0.3 * std::cos(w * t));
-    send(b);
+    transmit(b);
     std::snprintf(b, sizeof b, "$KVSPD,%.3f,%.3f,%.3f", 0.2 * w * std::cos(w * t + 0.5), -0.3 * w * std::sin(w * t),
                   1.5 * w * std::cos(w * t));
-    send(b);
+    transmit(b);
     std::snprintf(b, sizeof b, "$KVCMP,%.6f,%.2f", 47.5 + t * 1e-5, 12.0);
-    send(b);
+    transmit(b);
     const double day = std::fmod(43200.0 + t, 86400.0);
     const int hours = static_cast<int>(day / 3600);
     const int minutes = static_cast<int>(std::fmod(day, 3600.0) / 60);
     std::snprintf(b, sizeof b, "$KVINF,%s,%02d,%02d,%06.3f", hex8(0x00000011).c_str(), hours, minutes,
                   std::fmod(day, 60.0));
-    send(b);
-    if (m_data_rounds % 10 == 1) {
-        send("$KVSTS,STASYS," + hex8(0x00000005) + "," + hex8(0));
-        send("$KVSTS,STAALG," + hex8(0x00000003) + "," + hex8(0x00000001));
-        send("$KVSTS,STASOR," + hex8(0x00000001) + "," + hex8(0));
-        send("$KVSTS,STA_HL," + hex8(0x00000001));
+    transmit(b);
+    // The status words once a second, and at once after a change.
+    if (m_data_rounds % 10 == 1 || m_status_changed) {
+        m_status_changed = false;
+        for (const auto& [name, words] : m_status)
+            transmit("$KVSTS," + name + "," + hex8(words[0]) + (name == "STA_HL" ? "" : "," + hex8(words[1])));
     }
-}
-
-std::string Simulator::take_output()
-{
-    std::string out;
-    out.swap(m_out);
-    return out;
 }
 
 }  // namespace talvor_sim

@@ -1,4 +1,5 @@
 #include "extension.h"
+#include "helm/afx/module_state.h"
 
 namespace {
 

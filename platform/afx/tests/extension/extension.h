@@ -1,7 +1,7 @@
 // An extension library of the class-library tests.
 #pragma once
 
-#include "afxwin.h"
+#include "helm/afx/CString.h"
 
 // Joins the host's resource chain (what a library's entry point does).
 void extension_join();

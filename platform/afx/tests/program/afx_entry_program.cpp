@@ -2,7 +2,8 @@
 // tells what its application object was given.
 #include <cstring>
 
-#include "afxwin.h"
+#include "helm/afx/CWinApp.h"
+#include "helm/afx/module_state.h"
 
 namespace {
 

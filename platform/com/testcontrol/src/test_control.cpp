@@ -1,7 +1,8 @@
 // The test plug-in: its two classes, their dispatch tables, and the
 // entry points, all through the layer's bases.
 
-#include <windows.h>
+#include "helm/com/com.h"
+#include "helm/user/winuser.h"
 
 #include <cstdarg>
 #include <cstdio>

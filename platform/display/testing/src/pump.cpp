@@ -1,5 +1,5 @@
 #include "helm/display/testing/xvfb.h"
-#include "helm/kernel/clock.h"
+#include "helm/kernel/objects.h"
 #include "helm/user/testing/driver.h"
 
 namespace helm::display::testing {

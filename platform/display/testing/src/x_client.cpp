@@ -8,11 +8,58 @@
 
 #include <chrono>
 #include <mutex>
+#include <set>
 
 namespace helm::display::testing {
 namespace {
 
 Display* dpy(void* display) { return static_cast<Display*>(display); }
+
+// A window of another program can go away between the moment it is listed
+// and a request about it (a race the protocol allows). On the connections
+// of this client such an error only makes the request fail, as a window
+// manager takes it; Xlib's own handler would end the test program, with
+// nothing told and its children left running. Errors on other connections
+// go to the handler that was there before.
+std::mutex g_clients_mutex;
+std::set<Display*> g_clients;
+XErrorHandler g_previous_handler = nullptr;
+
+int client_error(Display* display, XErrorEvent* error)
+{
+    XErrorHandler previous;
+    {
+        std::lock_guard lock(g_clients_mutex);
+        if (g_clients.count(display))
+            return 0;
+        previous = g_previous_handler;
+    }
+    return previous ? previous(display, error) : 0;
+}
+
+Display* open_client(const std::string& name)
+{
+    Display* display = XOpenDisplay(name.c_str());
+    if (!display)
+        return nullptr;
+    std::lock_guard lock(g_clients_mutex);
+    static const bool installed = [] {
+        g_previous_handler = XSetErrorHandler(client_error);
+        return true;
+    }();
+    (void)installed;
+    g_clients.insert(display);
+    return display;
+}
+
+void close_client(Display* display)
+{
+    if (!display)
+        return;
+    XCloseDisplay(display);
+    std::lock_guard lock(g_clients_mutex);
+    g_clients.erase(display);
+}
 
 // Waits for an event on the connection at most `timeout_ms`.
 bool wait_event(Display* display, int timeout_ms)
@@ -29,7 +76,7 @@ bool wait_event(Display* display, int timeout_ms)
 // the requests of other programs.
 struct XClient::Owner {
     Owner(const std::string& name, const std::map<std::string, std::string>& targets, int answer_after_ms)
-        : display(XOpenDisplay(name.c_str())), delay_ms(answer_after_ms)
+        : display(open_client(name)), delay_ms(answer_after_ms)
     {
         if (!display)
             return;
@@ -47,8 +94,7 @@ struct XClient::Owner {
         stop = true;
         if (thread.joinable())
             thread.join();
-        if (display)
-            XCloseDisplay(display);
+        close_client(display);
     }
     void serve()
     {
@@ -97,13 +143,12 @@ struct XClient::Owner {
     std::thread thread;
 };
 
-XClient::XClient(const std::string& display) : m_display(XOpenDisplay(display.c_str())) {}
+XClient::XClient(const std::string& display) : m_display(open_client(display)) {}
 
 XClient::~XClient()
 {
     m_owner.reset();
-    if (m_display)
-        XCloseDisplay(dpy(m_display));
+    close_client(dpy(m_display));
 }
 
 unsigned long XClient::root() const { return DefaultRootWindow(dpy(m_display)); }

@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -51,6 +53,55 @@ std::vector<char*> pointers(std::vector<std::string>& words)
     return out;
 }
 
+// Starts the server with `display_fd` as its descriptor 3. The server gets
+// SIGTERM when the thread that started it ends, so a test program that is
+// killed (a time-out) never leaves its server behind. 0, or the errno of
+// a fork or exec that failed.
+int spawn_server(std::vector<char*>& argv, int display_fd, pid_t* pid)
+{
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return errno;
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child < 0) {
+        const int error = errno;
+        close(report[0]);
+        close(report[1]);
+        return error;
+    }
+    if (child == 0) {
+        // Only calls that are safe after a fork in a threaded program.
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent)
+            _exit(127);
+        if (display_fd == 3)
+            fcntl(3, F_SETFD, 0);
+        else
+            dup2(display_fd, 3);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execvp(argv[0], argv.data());
+        const int error = errno;
+        [[maybe_unused]] ssize_t n = write(report[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(report[1]);
+    // The report pipe closes unread when the exec succeeded.
+    int error = 0;
+    ssize_t n;
+    do
+        n = read(report[0], &error, sizeof error);
+    while (n < 0 && errno == EINTR);
+    close(report[0]);
+    if (n == static_cast<ssize_t>(sizeof error)) {
+        waitpid(child, nullptr, 0);
+        return error;
+    }
+    *pid = child;
+    return 0;
+}
+
 }  // namespace
 
 Xvfb::Xvfb(int width, int height)
@@ -63,15 +114,9 @@ Xvfb::Xvfb(int width, int height)
     std::vector<std::string> words = {"Xvfb",      "-displayfd", "3",     "-screen", "0",
                                       std::to_string(width) + "x" + std::to_string(height) + "x24",
                                       "-nolisten", "tcp",        "-noreset"};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     auto argv = pointers(words);
     pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const int spawned = spawn_server(argv, fds[1], &pid);
     close(fds[1]);
     if (spawned != 0) {
         close(fds[0]);

@@ -1,8 +1,9 @@
 // CommConfigDialog: the port settings dialog, a modal dialog of the window
 // layer from this library's resource script, over the DCB of a COMMCONFIG.
+#include "helm/kernel/error.h"
 #include "helm/serial/comm_dialog.h"
 
-#include <windows.h>
+#include "helm/user/winuser.h"
 
 #include <string>
 

@@ -1,5 +1,6 @@
 // The port settings dialog, driven as the operator drives it: picks in its
 // lists, OK, Cancel and Escape.
+#include "helm/kernel/error.h"
 #include "helm/serial/comm_dialog.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <windows.h>
+#include "helm/user/winuser.h"
 
 #include "helm/serial/comm_dialog_ids.h"
 #include "helm/gdi/pixel_checks.h"

@@ -408,6 +408,25 @@ long long Preprocessor::evaluate_condition(const std::vector<RawToken>& line, si
     return ConditionParser(tokens, place).parse();
 }
 
+std::optional<long long> Preprocessor::defined_number(const std::string& name) const
+{
+    if (!m_macros.count(name))
+        return std::nullopt;
+    Token token;
+    token.kind = TokenKind::Identifier;
+    token.text = name;
+    std::vector<Token> tokens;
+    std::vector<std::string> names;
+    try {
+        expand(token, token.place, tokens, 0, names);
+        if (tokens.empty())
+            return std::nullopt;
+        return ConditionParser(tokens, token.place).parse();
+    } catch (const CompileError&) {
+        return std::nullopt;
+    }
+}
+
 void Preprocessor::directive(const std::vector<RawToken>& line, const std::string& path, int depth)
 {
     const SourcePlace& place = line[0].token.place;

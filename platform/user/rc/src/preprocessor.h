@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ public:
     // A file named in the script: beside the file that names it, then in the
     // include directories. Backslashes are directory separators.
     std::string find_file(const std::string& name, const SourcePlace& from) const;
+    // The number a name #defined by the script (or its headers) stands for,
+    // once run() has read them; nullopt for a name not defined, or defined
+    // as something other than a number. Tools take a resource by its symbol.
+    std::optional<long long> defined_number(const std::string& name) const;
+
     // Every file read so far (the script, headers, images), for the depfile.
     const std::vector<std::string>& files_read() const { return m_files; }
     void note_file(const std::string& path) { m_files.push_back(path); }

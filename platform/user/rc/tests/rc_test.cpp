@@ -224,6 +224,27 @@ TEST(ResourceCompiler, PreprocessorKeepsTheRightSectionsAndExpandsNames)
     EXPECT_EQ(read.front(), script);
 }
 
+TEST(ResourceCompiler, NamesTheScriptDefinesGiveTheirNumbers)
+{
+    ScriptFiles files;
+    files.write("ids.h", "#define BASE 100\n#define IDD_MAIN (BASE + 30)\n#define IDD_ALIAS IDD_MAIN\n"
+                         "#define TITLE \"Main\"\n#define EMPTY\n");
+    const std::string script = files.write("main.rc", "#include \"ids.h\"\n#undef BASE\n#define BASE 7\n"
+                                                      "STRINGTABLE BEGIN IDD_MAIN TITLE END\n");
+    helm::rc::Preprocessor preprocessor({});
+    helm::rc::ScriptCompiler compiler(preprocessor);
+    ASSERT_EQ(compiler.compile(script).size(), 1u);
+    struct {
+        const char* name;
+        std::optional<long long> number;
+    } cases[] = {
+        {"IDD_MAIN", 37},  // names expand when asked, as in the script's last lines
+        {"IDD_ALIAS", 37}, {"BASE", 7}, {"TITLE", std::nullopt}, {"EMPTY", std::nullopt}, {"IDD_NONE", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(preprocessor.defined_number(c.name), c.number) << c.name;
+}
+
 TEST(ResourceCompiler, StyleExpressionsApplyNotToTheDefaults)
 {
     ScriptFiles files;

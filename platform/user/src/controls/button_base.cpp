@@ -9,12 +9,6 @@
 namespace helm::user::controls {
 
 namespace {
-ControlMap<ButtonBase>& buttons()
-{
-    static auto* map = new ControlMap<ButtonBase>;
-    return *map;
-}
-
 // The kind is fixed when the button is made; BM_SETSTYLE moves a push
 // button between plain and default.
 std::shared_ptr<ButtonBase> make_button(HWND window, DWORD style)
@@ -38,7 +32,7 @@ std::shared_ptr<ButtonBase> make_button(HWND window, DWORD style)
 
 LRESULT CALLBACK ButtonBase::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return run_control(buttons(), window, message, wParam, lParam, [](HWND w, const CREATESTRUCT& cs) {
+    return run_control<ButtonBase>(window, message, wParam, lParam, [](HWND w, const CREATESTRUCT& cs) {
         return make_button(w, static_cast<DWORD>(cs.style));
     });
 }
@@ -105,7 +99,7 @@ LRESULT ButtonBase::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         return on_paint();
     default:
-        return DefWindowProc(m_window, message, wParam, lParam);
+        return unhandled_message(m_window, message, wParam, lParam);
     }
 }
 
@@ -354,7 +348,7 @@ RECT ButtonBase::draw_label(HDC dc, RECT rect, UINT format) const
     if (IsWindowEnabled(m_window))
         DrawText(dc, label.c_str(), -1, &target, draw_format);
     else
-        draw_grey_text(dc, label.c_str(), -1, target, draw_format);
+        draw_disabled_text(dc, label.c_str(), -1, target, draw_format);
     return placed;
 }
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "control.h"
+#include "helm/user/control_base.h"
 
 namespace helm::user::controls {
 

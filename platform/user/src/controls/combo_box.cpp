@@ -6,17 +6,13 @@
 
 #include "edit.h"
 #include "helm/user/controls.h"
+#include "helm/user/rows.h"
+#include "helm/user/text_1252.h"
 #include "list_box.h"
 
 namespace helm::user::controls {
 
 namespace {
-
-ControlMap<ComboBox>& combo_boxes()
-{
-    static auto* map = new ControlMap<ComboBox>;
-    return *map;
-}
 
 constexpr int edit_id = 1001;  // the id Windows gives a combo box's edit
 // The classic look: a 2-pixel edge round the field, the button as wide as
@@ -37,7 +33,7 @@ ComboBox::ComboBox(HWND window, const CREATESTRUCT& cs)
 
 LRESULT CALLBACK ComboBox::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return run_control(combo_boxes(), window, message, wParam, lParam, [](HWND w, const CREATESTRUCT& cs) {
+    return run_control<ComboBox>(window, message, wParam, lParam, [](HWND w, const CREATESTRUCT& cs) {
         return std::make_shared<ComboBox>(w, cs);
     });
 }
@@ -171,7 +167,7 @@ LRESULT ComboBox::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         return on_paint();
     default:
-        return DefWindowProc(m_window, message, wParam, lParam);
+        return unhandled_message(m_window, message, wParam, lParam);
     }
 }
 
@@ -194,9 +190,9 @@ LRESULT ComboBox::on_create(const CREATESTRUCT& cs)
     if (!m_list)
         return -1;
     const HWND self = m_window;
-    if (auto lb = ListBox::of(m_list)) {
+    if (auto lb = control_of<ListBox>(m_list)) {
         lb->on_pick([self](int index) {
-            if (auto combo = combo_boxes().get(self)) {
+            if (auto combo = control_of<ComboBox>(self)) {
                 if (index >= 0)
                     combo->picked(index);
                 else
@@ -386,7 +382,7 @@ LRESULT ComboBox::on_get_text(WPARAM size, LPARAM buffer) const
         list(LB_GETTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(text.data()));
         text.resize(text.size() - 1);
     }
-    return copy_out(text, out, size);
+    return copy_text_out(text, out, size);
 }
 
 LRESULT ComboBox::on_get_text_length() const
@@ -557,37 +553,18 @@ bool ComboBox::on_operator_key(WPARAM key, bool alt)
         close(key == VK_RETURN, true);
         return true;
     }
-    const int count = static_cast<int>(list(LB_GETCOUNT));
-    const int sel = selection();
-    const int page = std::max(1, m_dropped_height / std::max(1, static_cast<int>(list(LB_GETITEMHEIGHT))) - 1);
-    int to;
-    switch (key) {
-    case VK_UP:
-        to = sel < 0 ? 0 : sel - 1;
-        break;
-    case VK_DOWN:
-        to = sel < 0 ? 0 : sel + 1;
-        break;
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_HOME:
-    case VK_END:
-        // The edit of a drop-down moves its caret with these.
-        if (m_edit)
-            return false;
-        to = key == VK_LEFT ? sel - 1 : key == VK_RIGHT ? sel + 1 : key == VK_HOME ? 0 : count - 1;
-        break;
-    case VK_PRIOR:
-        to = sel - page;
-        break;
-    case VK_NEXT:
-        to = sel + page;
-        break;
-    default:
+    // The edit of a drop-down moves its caret with these; a drop-down list
+    // moves across as along.
+    const bool caret_key = key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END;
+    if (caret_key && m_edit)
         return false;
-    }
-    if (count > 0)
-        select_by_operator(std::clamp(to, 0, count - 1));
+    const WPARAM along = key == VK_LEFT ? VK_UP : key == VK_RIGHT ? VK_DOWN : key;
+    const int shown = m_dropped_height / std::max(1, static_cast<int>(list(LB_GETITEMHEIGHT)));
+    const int count = static_cast<int>(list(LB_GETCOUNT));
+    if (!is_row_key(along))
+        return false;
+    if (const std::optional<int> to = row_after_key(along, selection(), count, shown))
+        select_by_operator(*to);
     return true;
 }
 
@@ -704,7 +681,7 @@ RECT ComboBox::item_rect() const
 // moves that cross the combo box's border are the combo box's business.
 LRESULT CALLBACK ComboBox::edit_procedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto combo = combo_boxes().get(GetParent(edit));
+    auto combo = control_of<ComboBox>(GetParent(edit));
     if (!combo || combo->m_edit != edit)
         return Edit::procedure(edit, message, wParam, lParam);
     switch (message) {

@@ -6,7 +6,7 @@
 // CBN_SELENDCANCEL, CBN_EDITCHANGE and the focus notifications.
 #pragma once
 
-#include "control.h"
+#include "helm/user/control_base.h"
 
 namespace helm::user::controls {
 

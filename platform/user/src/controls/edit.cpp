@@ -5,16 +5,11 @@
 
 #include "helm/user/clipboard.h"
 #include "helm/user/controls.h"
+#include "helm/user/text_1252.h"
 
 namespace helm::user::controls {
 
 namespace {
-
-ControlMap<Edit>& edits()
-{
-    static auto* map = new ControlMap<Edit>;
-    return *map;
-}
 
 // Before EM_LIMITTEXT the limit is Windows' 30000; EM_LIMITTEXT(0) lifts it.
 constexpr size_t default_limit = 30000;
@@ -34,7 +29,7 @@ Edit::Edit(HWND window, const CREATESTRUCT& cs) : m_window(window), m_limit(defa
 
 LRESULT CALLBACK Edit::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return run_control(edits(), window, message, wParam, lParam, [](HWND w, const CREATESTRUCT& cs) {
+    return run_control<Edit>(window, message, wParam, lParam, [](HWND w, const CREATESTRUCT& cs) {
         return std::make_shared<Edit>(w, cs);
     });
 }
@@ -47,7 +42,7 @@ LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT:
         return on_set_text(lParam);
     case WM_GETTEXT:
-        return copy_out(m_text, reinterpret_cast<char*>(lParam), wParam);
+        return copy_text_out(m_text, reinterpret_cast<char*>(lParam), wParam);
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(m_text.size());
     case WM_CHAR:
@@ -127,7 +122,7 @@ LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         return on_paint();
     default:
-        return DefWindowProc(m_window, message, wParam, lParam);
+        return unhandled_message(m_window, message, wParam, lParam);
     }
 }
 

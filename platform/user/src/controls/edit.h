@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "control.h"
+#include "helm/user/control_base.h"
 
 namespace helm::user::controls {
 

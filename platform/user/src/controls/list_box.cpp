@@ -4,16 +4,12 @@
 #include <cstring>
 
 #include "helm/user/controls.h"
+#include "helm/user/rows.h"
+#include "helm/user/text_1252.h"
 
 namespace helm::user::controls {
 
 namespace {
-
-ControlMap<ListBox>& list_boxes()
-{
-    static auto* map = new ControlMap<ListBox>;
-    return *map;
-}
 
 // A bound on items, so a runaway filler meets LB_ERRSPACE rather than
 // exhausting memory.
@@ -21,22 +17,26 @@ constexpr size_t max_items = 1 << 20;
 
 }  // namespace
 
-ListBox::ListBox(HWND window, const CREATESTRUCT& cs) : m_window(window), m_own_bar((cs.style & WS_VSCROLL) != 0) {}
+ListBox::ListBox(HWND window, const CREATESTRUCT& cs)
+    : m_window(window), m_own_bar((cs.style & WS_VSCROLL) != 0), m_own_hbar((cs.style & WS_HSCROLL) != 0)
+{
+}
 
 LRESULT CALLBACK ListBox::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return run_control(list_boxes(), window, message, wParam, lParam, [](HWND w, const CREATESTRUCT& cs) {
+    return run_control<ListBox>(window, message, wParam, lParam, [](HWND w, const CREATESTRUCT& cs) {
         return std::make_shared<ListBox>(w, cs);
     });
 }
 
-std::shared_ptr<ListBox> ListBox::of(HWND window) { return list_boxes().get(window); }
 
 LRESULT ListBox::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const LRESULT result = dispatch(message, wParam, lParam);
     if (m_own_bar && message != WM_NCDESTROY && IsWindow(m_window))
         fit_scroll_bar();
+    if (m_own_hbar && message != WM_NCDESTROY && IsWindow(m_window))
+        fit_horizontal_bar();
     return result;
 }
 
@@ -56,6 +56,39 @@ void ListBox::fit_scroll_bar()
     bar.nPage = static_cast<UINT>(std::max(now.page, 0));
     bar.nPos = now.top;
     SetScrollInfo(m_window, SB_VERT, &bar, TRUE);
+}
+
+void ListBox::fit_horizontal_bar()
+{
+    RECT client;
+    GetClientRect(m_window, &client);
+    const BarState now{m_extent, static_cast<int>(client.right), m_left};
+    if (now == m_hbar)
+        return;
+    m_hbar = now;
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | ((style() & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0);
+    bar.nMax = std::max(0, now.count - 1);
+    bar.nPage = static_cast<UINT>(std::max(now.page, 0));
+    bar.nPos = now.top;
+    SetScrollInfo(m_window, SB_HORZ, &bar, TRUE);
+}
+
+// What a click on an arrow of the horizontal bar scrolls, in pixels (a
+// character or so, as Windows does).
+constexpr int horizontal_line = 8;
+
+// The rows move left by `left` pixels, held within the extent.
+void ListBox::scroll_left_to(int left)
+{
+    RECT client;
+    GetClientRect(m_window, &client);
+    left = std::max(0, std::min(left, m_extent - static_cast<int>(client.right)));
+    if (left == m_left)
+        return;
+    m_left = left;
+    InvalidateRect(m_window, nullptr, TRUE);
 }
 
 LRESULT ListBox::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
@@ -145,6 +178,24 @@ LRESULT ListBox::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KILLFOCUS:
         m_tracking = false;
         return on_focus(LBN_KILLFOCUS);
+    case WM_VSCROLL:
+        scroll_to(scrolled_position(wParam, m_top, count(), visible_count()));
+        return 0;
+    case WM_HSCROLL: {
+        RECT client;
+        GetClientRect(m_window, &client);
+        scroll_left_to(scrolled_position(wParam, m_left, m_extent, client.right, horizontal_line));
+        return 0;
+    }
+    case LB_SETHORIZONTALEXTENT:
+        m_extent = static_cast<int>(std::min<WPARAM>(wParam, 0x7FFF));
+        scroll_left_to(m_left);
+        return 0;
+    case LB_GETHORIZONTALEXTENT:
+        return m_extent;
+    case WM_MOUSEWHEEL:
+        scroll_to(wheeled_top_row(wParam, m_top));
+        return 0;
     case WM_SIZE:
         clamp_top();
         return 0;
@@ -156,7 +207,7 @@ LRESULT ListBox::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         return on_paint();
     default:
-        return DefWindowProc(m_window, message, wParam, lParam);
+        return unhandled_message(m_window, message, wParam, lParam);
     }
 }
 
@@ -486,46 +537,25 @@ LRESULT ListBox::on_key_down(WPARAM key)
     note_modifier_key(WM_KEYDOWN, key);
     if (m_items.empty())
         return 0;
-    const int from = multiple() ? m_caret : std::max(m_selection, 0);
-    int to;
-    switch (key) {
-    case VK_UP:
-    case VK_LEFT:
-        to = m_selection < 0 && !multiple() ? 0 : from - 1;
-        break;
-    case VK_DOWN:
-    case VK_RIGHT:
-        to = m_selection < 0 && !multiple() ? 0 : from + 1;
-        break;
-    case VK_PRIOR:
-        to = from - std::max(visible_count() - 1, 1);
-        break;
-    case VK_NEXT:
-        to = from + std::max(visible_count() - 1, 1);
-        break;
-    case VK_HOME:
-        to = 0;
-        break;
-    case VK_END:
-        to = count() - 1;
-        break;
-    case VK_SPACE:
+    if (key == VK_SPACE) {
         if (style() & LBS_MULTIPLESEL)
             select_by_operator(m_caret, true);
         return 0;
-    default:
-        return 0;
     }
-    to = std::clamp(to, 0, count() - 1);
+    // The arrows across a list move as those along it.
+    const WPARAM along = key == VK_LEFT ? VK_UP : key == VK_RIGHT ? VK_DOWN : key;
+    const std::optional<int> to = row_after_key(along, multiple() ? m_caret : m_selection, count(), visible_count());
+    if (!to)
+        return 0;
     if (multiple()) {
-        m_caret = to;
-        ensure_visible(to);
+        m_caret = *to;
+        ensure_visible(*to);
         InvalidateRect(m_window, nullptr, TRUE);
         if (style() & LBS_EXTENDEDSEL)
-            select_by_operator(to, false);
+            select_by_operator(*to, false);
         return 0;
     }
-    select_by_operator(to, false);
+    select_by_operator(*to, false);
     return 0;
 }
 
@@ -579,7 +609,7 @@ LRESULT ListBox::on_paint()
             SetTextColor(dc, text_colour);
         }
         RECT text = item;
-        text.left += 2;
+        text.left += 2 - m_left;
         DrawText(dc, m_items[size_t(i)].text.c_str(), -1, &text, format);
         if (focused && i == m_caret && !in_combo())
             DrawFocusRect(dc, &item);
@@ -604,14 +634,20 @@ int ListBox::visible_count() const
 
 void ListBox::ensure_visible(int index)
 {
-    if (index < m_top)
-        m_top = index;
-    else if (index >= m_top + visible_count())
-        m_top = index - visible_count() + 1;
+    m_top = top_row_showing(index, m_top, visible_count());
     clamp_top();
 }
 
-void ListBox::clamp_top() { m_top = std::clamp(m_top, 0, std::max(0, count() - visible_count())); }
+void ListBox::clamp_top() { m_top = clamped_top_row(m_top, count(), visible_count()); }
+
+void ListBox::scroll_to(int top)
+{
+    const int before = m_top;
+    m_top = top;
+    clamp_top();
+    if (m_top != before)
+        InvalidateRect(m_window, nullptr, TRUE);
+}
 
 void ListBox::select_by_operator(int index, bool toggle)
 {

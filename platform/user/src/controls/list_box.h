@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control.h"
+#include "helm/user/control_base.h"
 
 namespace helm::user::controls {
 
@@ -19,7 +19,6 @@ public:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static std::shared_ptr<ListBox> of(HWND window);
 
     // A drop-down list calls this with the item the operator releases the
     // mouse on, or with -1 when a click outside it (or the loss of the mouse
@@ -76,6 +75,8 @@ private:
     int visible_count() const;
     void ensure_visible(int index);
     void clamp_top();
+    // The first row shown moved (the scroll bar, the wheel), held within the rows.
+    void scroll_to(int top);
     // An operator's move of the selection or focus to `index`.
     void select_by_operator(int index, bool toggle);
     void notify(int code);
@@ -96,6 +97,15 @@ private:
         int count = -1, page = -1, top = -1;
         bool operator==(const BarState&) const = default;
     } m_bar;
+    // With WS_HSCROLL, a horizontal bar over the width the owner gives
+    // (LB_SETHORIZONTALEXTENT), shown while it is wider than the list;
+    // m_left is how far the rows are scrolled to the left, in pixels.
+    bool m_own_hbar = false;
+    int m_extent = 0;
+    int m_left = 0;
+    BarState m_hbar;
+    void fit_horizontal_bar();
+    void scroll_left_to(int left);
 };
 
 }  // namespace helm::user::controls

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "helm/user/controls.h"
+#include "helm/user/text_1252.h"
 
 namespace helm::user::controls {
 

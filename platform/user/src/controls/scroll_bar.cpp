@@ -10,12 +10,6 @@ namespace helm::user::controls {
 
 namespace {
 
-ControlMap<ScrollBar>& scroll_bars()
-{
-    static auto* map = new ControlMap<ScrollBar>;
-    return *map;
-}
-
 constexpr int min_thumb = 8;
 // A held arrow or page part repeats, as on Windows: first after a pause,
 // then steadily, while the mouse stays on it.
@@ -105,7 +99,7 @@ ScrollBar::ScrollBar(HWND window, const CREATESTRUCT&) : m_window(window) {}
 
 LRESULT CALLBACK ScrollBar::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return run_control(scroll_bars(), window, message, wParam, lParam, [](HWND w, const CREATESTRUCT& cs) {
+    return run_control<ScrollBar>(window, message, wParam, lParam, [](HWND w, const CREATESTRUCT& cs) {
         return std::make_shared<ScrollBar>(w, cs);
     });
 }
@@ -157,7 +151,7 @@ LRESULT ScrollBar::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         return on_paint();
     default:
-        return DefWindowProc(m_window, message, wParam, lParam);
+        return unhandled_message(m_window, message, wParam, lParam);
     }
 }
 

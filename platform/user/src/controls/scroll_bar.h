@@ -5,7 +5,9 @@
 // sets the position.
 #pragma once
 
-#include "control.h"
+#include <mutex>
+
+#include "helm/user/control_base.h"
 
 namespace helm::user::controls {
 

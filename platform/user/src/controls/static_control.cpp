@@ -5,12 +5,6 @@
 namespace helm::user::controls {
 
 namespace {
-ControlMap<StaticControl>& statics()
-{
-    static auto* map = new ControlMap<StaticControl>;
-    return *map;
-}
-
 UINT image_type_of(DWORD type)
 {
     switch (type) {
@@ -20,6 +14,18 @@ UINT image_type_of(DWORD type)
     default: return ~0u;
     }
 }
+
+
+// The picture's name in a static's text: a name, or a number as a dialog
+// template gives it (0xFF and the number's two bytes, the low one first,
+// which may be zero).
+LPCSTR picture_name(LPCSTR text)
+{
+    if (IS_INTRESOURCE(text) || static_cast<unsigned char>(text[0]) != 0xFF)
+        return text;
+    const auto byte = [text](int i) { return static_cast<unsigned>(static_cast<unsigned char>(text[i])); };
+    return MAKEINTRESOURCE(byte(1) | byte(2) << 8);
+}
 }  // namespace
 
 // An icon or bitmap static names its picture in its text: loaded from the
@@ -27,14 +33,16 @@ UINT image_type_of(DWORD type)
 StaticControl::StaticControl(HWND window, const CREATESTRUCT& cs) : m_window(window)
 {
     const DWORD kind = static_cast<DWORD>(cs.style) & SS_TYPEMASK;
-    if ((kind == SS_ICON || kind == SS_BITMAP) && cs.lpszName && (IS_INTRESOURCE(cs.lpszName) || cs.lpszName[0]))
-        m_image = kind == SS_ICON ? static_cast<HANDLE>(LoadIcon(cs.hInstance, cs.lpszName))
-                                  : static_cast<HANDLE>(LoadBitmap(cs.hInstance, cs.lpszName));
+    if ((kind == SS_ICON || kind == SS_BITMAP) && cs.lpszName && (IS_INTRESOURCE(cs.lpszName) || cs.lpszName[0])) {
+        LPCSTR name = picture_name(cs.lpszName);
+        m_image = kind == SS_ICON ? static_cast<HANDLE>(LoadIcon(cs.hInstance, name))
+                                  : static_cast<HANDLE>(LoadBitmap(cs.hInstance, name));
+    }
 }
 
 LRESULT CALLBACK StaticControl::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return run_control(statics(), window, message, wParam, lParam, [](HWND w, const CREATESTRUCT& cs) {
+    return run_control<StaticControl>(window, message, wParam, lParam, [](HWND w, const CREATESTRUCT& cs) {
         return std::make_shared<StaticControl>(w, cs);
     });
 }
@@ -75,7 +83,7 @@ LRESULT StaticControl::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         return on_paint();
     default:
-        return DefWindowProc(m_window, message, wParam, lParam);
+        return unhandled_message(m_window, message, wParam, lParam);
     }
 }
 
@@ -178,7 +186,7 @@ LRESULT StaticControl::on_paint()
     if (IsWindowEnabled(m_window))
         DrawText(dc, buffer, n, &r, format);
     else
-        draw_grey_text(dc, buffer, n, r, format);
+        draw_disabled_text(dc, buffer, n, r, format);
     return 0;
 }
 

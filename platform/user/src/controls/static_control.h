@@ -3,7 +3,7 @@
 // input.
 #pragma once
 
-#include "control.h"
+#include "helm/user/control_base.h"
 
 namespace helm::user::controls {
 

@@ -1,20 +1,52 @@
 // The standard control classes, registered once for the process the first
-// time the layer creates a window or looks a class up; GetComboBoxInfo.
+// time the layer creates a window or looks a class up, with those of the
+// control libraries the process loaded; GetComboBoxInfo.
 
 #include <mutex>
+#include <vector>
 
-#include "../window_table.h"
-#include "helm/kernel/error.h"
-#include "../commctrl/common.h"
 #include "button_base.h"
 #include "combo_box.h"
 #include "edit.h"
+#include "helm/kernel/error.h"
+#include "helm/user/control_base.h"
 #include "helm/user/controls.h"
 #include "list_box.h"
 #include "scroll_bar.h"
 #include "static_control.h"
+#include "windows/window_table.h"
 
 namespace helm::user {
+
+namespace {
+
+// The registrations of the control libraries, waiting for the first window.
+struct ControlLibraries {
+    std::mutex mutex;
+    std::vector<void (*)()> waiting;
+    bool registered = false;
+};
+
+ControlLibraries& control_libraries()
+{
+    static auto* libraries = new ControlLibraries;
+    return *libraries;
+}
+
+}  // namespace
+
+void add_control_library(void (*register_classes)())
+{
+    ControlLibraries& libraries = control_libraries();
+    {
+        std::lock_guard lock(libraries.mutex);
+        if (!libraries.registered) {
+            libraries.waiting.push_back(register_classes);
+            return;
+        }
+    }
+    register_classes();
+}
 
 void register_system_classes()
 {
@@ -29,7 +61,15 @@ void register_system_classes()
             {"ComboBox", controls::ComboBox::procedure, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW},
             {"ScrollBar", controls::ScrollBar::procedure, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW},
         });
-        commctrl::register_common_classes();
+        ControlLibraries& libraries = control_libraries();
+        std::vector<void (*)()> waiting;
+        {
+            std::lock_guard lock(libraries.mutex);
+            libraries.registered = true;
+            waiting.swap(libraries.waiting);
+        }
+        for (auto register_classes : waiting)
+            register_classes();
     });
 }
 

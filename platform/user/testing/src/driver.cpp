@@ -3,7 +3,10 @@
 
 #include "helm/user/testing/driver.h"
 
+#include "helm/kernel/clock.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 namespace helm::user::testing {
@@ -74,6 +77,21 @@ void pump_until_idle(int limit)
             DispatchMessage(&msg);
         }
         t_dispatching = outer;
+    }
+}
+
+bool pump_until(const std::function<bool()>& done, int timeout_ms)
+{
+    const uint64_t end = GetTickCount64() + static_cast<uint64_t>(timeout_ms);
+    for (;;) {
+        pump_until_idle();
+        if (done())
+            return true;
+        const uint64_t now = GetTickCount64();
+        if (now >= end)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<uint64_t>(end - now, 50)),
+                                  QS_ALLINPUT);
     }
 }
 

@@ -1,5 +1,5 @@
 // A shared library that holds only resources, loaded by the resource tests.
-#include <windows.h>
+#include "helm/user/winuser.h"
 
 extern "C" HMODULE resources_lib_module()
 {

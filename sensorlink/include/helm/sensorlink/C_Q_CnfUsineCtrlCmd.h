@@ -9,8 +9,16 @@
 #include <vector>
 
 #include "helm/afx/CString.h"
+#include "helm/afx/arrays.h"
 #include "helm/sensorlink/C_Q_MsgFifo.h"
 #include "helm/sensorlink/usine_records.h"
+
+namespace helm::portlink {
+class SentenceFields;
+}
+namespace helm::sensorlink::usine {
+struct Param;
+}
 
 class C_Q_CnfUsineCtrlCmd : public C_Q_MsgFifo {
 public:
@@ -82,11 +90,17 @@ private:
     int F_DecodeUsineInfoSys(std::string_view text);
     int F_DecodeUsineParam(std::string_view text);
     int F_DecodeUsineParamMode(std::string_view text);
+    // A parameter's answer read by its row: its id, or -1.
+    int decode_values(const helm::sensorlink::usine::Param& row, const helm::portlink::SentenceFields& fields);
     void post(UINT message, LPARAM lParam);
+    void free_words();
+    uint32_t word_at(uint64_t index) const;
 
     sUSINE_SETTINGS m_cnf_sys;
     sUSINE_SETTINGS m_cnf_ihm;
-    std::vector<uint32_t> m_words;
+    // The firmware image being uploaded: each element points to one heap
+    // word, freed with the array.
+    CPtrArray m_words;
     uint32_t m_start_address = 0;
     uint32_t m_frame_index = 0;
     uint32_t m_block = 0;

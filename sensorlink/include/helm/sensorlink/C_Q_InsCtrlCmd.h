@@ -12,7 +12,7 @@
 #include "helm/afx/CString.h"
 #include "helm/sensorlink/C_Q_MsgFifo.h"
 #include "helm/sensorlink/ins_records.h"
-#include "helm/sensorlink/sentence_fields.h"
+#include "helm/portlink/sentence_fields.h"
 
 class C_Q_InsCtrlCmd : public C_Q_MsgFifo {
 public:
@@ -62,7 +62,7 @@ private:
     void make_frame(uint16_t id, uint16_t type, std::string* frame);
     void F_StartInsLoadCnf();
     void P_TriListBitStatusIns();
-    using Fields = helm::sensorlink::SentenceFields;
+    using Fields = helm::portlink::SentenceFields;
     int F_DecodeInsTxtFrame(const Fields& f);
     int F_DecodeInsCnfFrame(const Fields& f);
     int F_DecodeInsSystemType(const Fields& f);

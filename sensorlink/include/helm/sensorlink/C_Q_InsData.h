@@ -1,6 +1,6 @@
 // The inertial systems' "$PVRNK" data sentences decoded into sINSDATA, each
 // announced to the main window as "VARNEK_INSDATA" with the data kind; and
-// the wake-up state the system reports. The layouts are in the README.
+// the wake-up state the system reports. The layouts are in BEHAVIOUR.md.
 #pragma once
 
 #include <string_view>

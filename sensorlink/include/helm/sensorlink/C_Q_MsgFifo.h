@@ -1,17 +1,17 @@
 // The queue of outgoing sensor commands. An entry stays queued until the
 // answer to it is decoded, so an unanswered command goes out again at each
-// due time. Element 0 is the head. Every operation runs under the queue's
-// own lock: the user-interface thread adds entries while the link worker
-// takes and removes them.
+// due time. The queue is the class library's pointer array: its elements
+// point to heap sMSG items that it owns and frees when it removes them, and
+// element 0 is the head. Every operation of the queue runs under its own
+// lock: the user-interface thread adds entries while the link worker takes
+// and removes them.
 #pragma once
 
-#include <memory>
-#include <vector>
-
+#include "helm/afx/arrays.h"
 #include "helm/kernel/sync.h"
 #include "helm/sensorlink/sensor_records.h"
 
-class C_Q_MsgFifo {
+class C_Q_MsgFifo : public CPtrArray {
 public:
     C_Q_MsgFifo();
     ~C_Q_MsgFifo();
@@ -40,8 +40,9 @@ public:
     bool F_IsInFifo(int id);
 
 private:
+    sMSG* entry(INT_PTR index) const { return static_cast<sMSG*>(GetAt(index)); }
+    INT_PTR find_locked(int id) const;
     int remove_locked(int id);
 
     CRITICAL_SECTION m_lock;
-    std::vector<std::unique_ptr<sMSG>> m_entries;
 };

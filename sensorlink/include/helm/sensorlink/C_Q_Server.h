@@ -20,6 +20,7 @@
 #include "helm/afx/CString.h"
 #include "helm/kernel/sync.h"
 #include "helm/portlink/channel_memory.h"
+#include "helm/sensorlink/C_Q_CnfUsineCtrlCmd.h"
 #include "helm/sensorlink/C_Q_InsCtrlCmd.h"
 #include "helm/sensorlink/C_Q_InsData.h"
 #include "helm/sensorlink/C_Q_TvrCtrlCmd.h"
@@ -41,7 +42,7 @@ class C_Q_Server {
 public:
     C_Q_Server();
     // Stops the relay and the worker and waits for both to end.
-    ~C_Q_Server();
+    virtual ~C_Q_Server();
     C_Q_Server(const C_Q_Server&) = delete;
     C_Q_Server& operator=(const C_Q_Server&) = delete;
 
@@ -135,6 +136,16 @@ public:
     C_Q_InsCtrlCmd* F_GetInsCtrlCmd() { return &m_insCtrlCmd; }
     C_Q_InsData* F_GetInsDataDecoder() { return &m_insData; }
 
+protected:
+    // The serial-only server's factory command set: while one is given,
+    // the link sends its queue and hands it every sentence, in place of
+    // the Talvor's or the inertial system's; it is re-initialised with the
+    // records, at the link's start and end.
+    void attach_factory_set(C_Q_CnfUsineCtrlCmd* factory);
+    // Stops the relay and the worker and waits for both to end: the
+    // destructor of a server whose members the threads use calls it first.
+    void stop_link_threads();
+
 private:
     static UINT worker_entry(LPVOID server);
     static UINT relay_entry(LPVOID server);
@@ -190,6 +201,7 @@ private:
     std::string m_replayNext;
     C_Q_TvrCtrlCmd m_tvrCtrlCmd;
     C_Q_InsCtrlCmd m_insCtrlCmd;
+    C_Q_CnfUsineCtrlCmd* m_factory = nullptr;
     WORD m_repeaterType = 0;
     unsigned int m_validSerial[32] = {};
     unsigned int m_nbValidSerial = 0;

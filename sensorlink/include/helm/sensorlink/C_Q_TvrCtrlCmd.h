@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "helm/afx/CString.h"
+#include "helm/portlink/sentence_fields.h"
 #include "helm/sensorlink/C_Q_MsgFifo.h"
 #include "helm/sensorlink/sensor_records.h"
 
@@ -64,12 +65,14 @@ public:
 private:
     void make_frame(uint16_t id, uint16_t type, std::string* frame);
     void F_StartTvrLoadCnf();
-    int F_DecodeTvrTxtFrame(std::string_view sentence);
-    int F_DecodeTvrCnfFrame(std::string_view sentence);
-    int F_DecodeTvrSettings(std::string_view sentence);
-    int F_DecodeTvrSystemType(std::string_view sentence);
-    int F_DecodeTvrStatusText(int list, std::string_view sentence);
-    int F_DecodeTvrGroupText(int group, std::string_view sentence);
+    // Each decoder is given the answer cut into its address and fields.
+    using Fields = helm::portlink::SentenceFields;
+    int F_DecodeTvrTxtFrame(const Fields& f);
+    int F_DecodeTvrCnfFrame(const Fields& f);
+    int F_DecodeTvrSettings(const Fields& f);
+    int F_DecodeTvrSystemType(const Fields& f);
+    int F_DecodeTvrStatusText(int list, const Fields& f);
+    int F_DecodeTvrGroupText(int group, const Fields& f);
     void P_TextGroupComplete(int group);
     void P_TriListBitStatusTvr();
     void P_InitTextGroups();

@@ -1,6 +1,6 @@
 // The Talvor's data sentences decoded into sTVRDATA, each announced to the
 // main window as "VARNEK_TVRDATA" with the data kind; and the wake-up
-// state the sensor reports. The sentence layouts are in the README.
+// state the sensor reports. The sentence layouts are in BEHAVIOUR.md.
 #pragma once
 
 #include <string_view>

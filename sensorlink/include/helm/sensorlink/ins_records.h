@@ -249,6 +249,13 @@ struct sINS_TEXT_GROUP {
     uint16_t NbField;
     sINS_TEXT_LIST List[INS_TEXT_GROUP_MAX_FIELDS];
     uint8_t Complete;
+    // How the reading goes (text_lists.h): the asks sent since the group
+    // last moved on, and the end markers still due for asks sent again
+    // before its last list ended, with that end marker's code and count.
+    uint16_t AsksSent;
+    uint16_t LateEnds;
+    int32_t LateEndCode;
+    int32_t LateEndAnnounced;
 };
 
 struct sINS_STATUS_LIST {

@@ -253,6 +253,13 @@ struct sTVR_TEXT_GROUP {
     uint16_t NbField;        // lists of this group for the current model
     sTVR_TEXT_LIST List[TVR_TEXT_GROUP_MAX_FIELDS];
     uint8_t Complete;        // every list of the group has arrived
+    // How the reading goes (text_lists.h): the asks sent since the group
+    // last moved on, and the end markers still due for asks sent again
+    // before its last list ended, with that end marker's code and count.
+    uint16_t AsksSent;
+    uint16_t LateEnds;
+    int32_t LateEndCode;
+    int32_t LateEndAnnounced;
 };
 
 // One status word: its 32 bits, bit 0 first, and how many are named.

@@ -18,7 +18,8 @@ public:
     // Creates the block and its mutex and zero-fills the header, then sets
     // header size, last record offset -1, port, protocol and a subscriber
     // count of 0 (socket blocks are filled the same way, their protocol in
-    // upper case). A socket block whose mutex already exists is refused, as
+    // upper case). A block that still exists (a client held it while the
+    // server was away) keeps its subscriber list. A socket block whose mutex already exists is refused, as
     // is a name held by a mapping smaller than a block. False on failure,
     // with the last error set.
     bool create(int port, BlockKind kind, const char* protocol);
@@ -28,11 +29,20 @@ public:
     // set again; the subscriber list and the text to send survive.
     void reset(const char* protocol, double msPerCharacter, bool on, DWORD serverThreadId);
 
-    // Posts `message` to each listed subscriber, in list order. A subscriber
-    // whose process has gone (the post fails with ERROR_INVALID_THREAD_ID) is
-    // taken off the list, so a dead client is not posted to for ever nor
-    // counted as subscribed. Returns the posts that succeeded.
-    int post(UINT message, WPARAM wParam, LPARAM lParam);
+    // Posts `message` to each listed subscriber, in list order, with `extra`
+    // as its extra information. A post never waits for a subscriber. A
+    // subscriber whose process has gone (the post fails with
+    // ERROR_INVALID_THREAD_ID) is taken off the list, so a dead client is
+    // not posted to for ever nor counted as subscribed. One that takes no
+    // messages (its queue stays full) loses its own, counted, and once it
+    // has taken none for `stalled_subscriber_ms` it is taken off the list
+    // too, with a trace line; it can subscribe again. Returns the posts
+    // that succeeded.
+    int post(UINT message, WPARAM wParam, LPARAM lParam, LPARAM extra = 0);
+    static constexpr uint64_t stalled_subscriber_ms = 10000;
+
+    // The next stamp of a parsed record (PARSED_RECORD_STAMP_OFFSET), never 0.
+    uint32_t next_stamp() { return ++m_stamp != 0 ? m_stamp : ++m_stamp; }
     // Takes off the list every subscriber whose process has gone (probed
     // with WM_NULL) and returns how many are left, `except` (the server's
     // own monitor thread) not counted.
@@ -46,6 +56,20 @@ public:
 private:
     void set_protocol(const char* protocol);
     void remove_subscribers(const DWORD* ids, int count);
+    // A post to `thread` failed because it takes nothing: true once that
+    // has lasted past the limit.
+    bool stalled(DWORD thread);
+    void took(DWORD thread);
+
+    // Subscribers whose posts fail because they take nothing: since when,
+    // and how many of their messages were lost.
+    struct Stall {
+        DWORD thread = 0;
+        uint64_t since_ms = 0;
+        uint32_t lost = 0;
+    };
+    Stall m_stalls[MMF_MAX_SUBSCRIBERS] = {};
+    uint32_t m_stamp = 0;
 
     HANDLE m_mapping = nullptr;
     HANDLE m_mutex = nullptr;

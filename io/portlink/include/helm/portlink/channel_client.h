@@ -50,7 +50,16 @@ sMMF_HEADER* raw_header(const sMMF_CLIENT& handle);
 // into `out` (at most `size` - 1 bytes, NUL-terminated), after checking its
 // magic, kind and lengths against the view. The text length, or -1 when
 // the record is not a raw text record that lies whole in the view, or the
-// text does not fit in `out`.
-int read_raw_text(const sMMF_CLIENT& handle, LPARAM offset, char* out, size_t size);
+// text does not fit in `out`. With the `stamp` of the message that
+// announced it (GetMessageExtraInfo; 0: not checked), the record must carry
+// that stamp before and after the copy: `record_overwritten` (and nothing
+// in `out`) when it does not, the server having written over it since.
+inline constexpr int record_overwritten = -2;
+int read_raw_text(const sMMF_CLIENT& handle, LPARAM offset, char* out, size_t size, LPARAM stamp = 0);
+
+// Whether the parsed record at `offset` still carries `stamp`, the extra
+// information of the message that announced it (true for a stamp of 0: a
+// message without one cannot be checked).
+bool parsed_record_current(const sMMF_CLIENT& handle, LPARAM offset, LPARAM stamp);
 
 }  // namespace helm::portlink

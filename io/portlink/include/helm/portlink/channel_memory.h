@@ -280,6 +280,12 @@ enum : uint32_t { MS_HEAD_ANGLE, MS_RANGE, MS_SAMPLE_COUNT, MS_SAMPLES };
 #define RAW_TEXT_HEAD_SIZE 30
 #define RAW_TEXT_MIN_RECORD_SIZE 64
 #define PARSED_RECORD_MAGIC 0xFACE
+// Portserver stamps each parsed record it announces with a number, never 0,
+// at these bytes of the head (which the parse does not write), and the
+// message that announces it carries the same number as its extra
+// information (GetMessageExtraInfo): a reader that finds another number
+// there knows that the ring has come round and the record is gone.
+#define PARSED_RECORD_STAMP_OFFSET 4
 
 // Record kinds and the size each takes in the parsed ring.
 #define REC_ATTITUDE 3
@@ -337,6 +343,9 @@ struct sMMF_CLIENT {
 #define MSG_NAME_NOTIFY_APPSTART "ZQO_MSG_NOTIFY_APPSTART_5EBC700F-C530-480a-8BB4-2820A71EA2A2"
 #define MSG_NAME_NOTIFY_APPCLOSE "ZQO_MSG_NOTIFY_APPCLOSE_5EBC700F-C530-480a-8BB4-2820A71EA2A2"
 #define MSG_NAME_NOTIFY_ONCLOSE "ZQO_MSG_NOTIFY_ONCLOSE_5EBC700F-C530-480a-8BB4-2820A71EA2A2"
+// To the server's window, while its synchro mode is set, each time a GPS time
+// sentence has set the PC's clock: wParam 0, lParam 0.
+#define MSG_NAME_NOTIFY_SYNCHRO "ZQO_MSG_NOTIFY_SYNCHRO_5EBC700F-C530-480a-8BB4-2820A71EA2A2"
 
 namespace helm::portlink {
 
@@ -376,9 +385,15 @@ static_assert(sizeof(sMS1000_RECORD) == REC_MS1000_SIZE);
 
 enum class BlockKind { parsed, raw };
 
+// The port arithmetic, in one place. Serial port n (1..32) is COMn; socket
+// s (1..5) is port s + 32; each has its keys at a 0-based index of its
+// section of the settings file.
 inline bool is_serial_port(int port) { return port >= 1 && port <= PORTLINK_SERIAL_PORTS; }
 inline bool is_socket_port(int port) { return port >= PORTLINK_FIRST_SOCKET_PORT && port <= PORTLINK_LAST_PORT; }
 inline bool is_channel_port(int port) { return port >= 1 && port <= PORTLINK_LAST_PORT; }
+inline int socket_of_port(int port) { return port - PORTLINK_SERIAL_PORTS; }
+inline int port_of_socket(int socket) { return socket + PORTLINK_SERIAL_PORTS; }
+inline int settings_index(int port) { return is_socket_port(port) ? socket_of_port(port) - 1 : port - 1; }
 
 // The names of one block and of its mutex; empty for a port outside 1..37.
 struct BlockNames {
@@ -436,6 +451,7 @@ struct ChannelMessages {
     UINT notify_appstart;
     UINT notify_appclose;
     UINT notify_onclose;
+    UINT notify_synchro;
 };
 const ChannelMessages& channel_messages();
 

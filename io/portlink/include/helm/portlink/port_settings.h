@@ -49,6 +49,10 @@ namespace helm::portlink {
 // run its own file, which the servers they start inherit).
 std::string settings_file_path();
 
+// Writes the on/off key of port 1..37 alone (the server, as a port opens
+// and closes, so that Portlink decides from the file whether to switch).
+bool write_on_off(int port, int on);
+
 // The settings of the five sockets under one wait for their mutex (the
 // server's start): false, with ERROR_TIMEOUT, when it was not obtained.
 bool read_all_sock_configs(sSOCK_CONFIG (&configs)[PORTLINK_SOCKETS], sPORT_PROTOCOL (&protocols)[PORTLINK_SOCKETS]);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "helm/portlink/channel_memory.h"
@@ -38,15 +39,36 @@ struct RecordLayout {
     uint8_t kinds[PARSE_MAX_RECORDS] = {};
 };
 
-// A dispatch rule: matches when the name (or the options) contains one of
-// its words. A decoder rule whose decoder is still null takes the raw text
-// path, so its frames are never lost.
-struct ProtocolRule {
-    std::string_view words[2];
+// How a protocol's frames are cut from what a port receives: the framing
+// fields of sPORT_PROTOCOL. The defaults are NMEA's: "$" to LF, text.
+struct Framing {
+    int32_t fixed_length = 0;  // bytes per frame of a fixed-length protocol; 0: delimited
+    int32_t start_count = 1;   // start bytes, 0 to 2
+    BYTE start[2] = {'$', 0};
+    bool ends = true;          // a frame ends with `end`
+    BYTE end = '\n';
+    bool binary = false;
+};
+
+// One protocol: the words that name it, how its frames are cut, and what
+// becomes of each frame. A row matches a name (or, for "NOPARSING", the
+// options) that contains one of its words, case-sensitive.
+//
+// Two orders meet in the table, as the protocols were defined: the first
+// row in table order that matches decides what a frame becomes, and among
+// the rows with a framing of their own (framing_rank above 0) the matching
+// one of the lowest rank gives the framing; a name no such row matches is
+// cut by the defaults. They differ only for names that hold the words of
+// two protocols. A decoder row whose decoder is still null takes the raw
+// text path, so its frames are never lost.
+struct ProtocolRow {
+    std::string_view words[2] = {};
     WordPlace place = WordPlace::protocol_name;
+    int framing_rank = 0;
+    Framing framing = {};
     RuleAction action = RuleAction::raw_text;
     RecordDecoder decoder = nullptr;
-    RecordLayout records;
+    RecordLayout records = {};
 };
 
 // A sentence the NMEA switch decodes. `id` is matched with sentence_id();
@@ -54,11 +76,11 @@ struct ProtocolRule {
 // `name_word`, when set, must be in the protocol name. The first row that
 // matches decides.
 struct SentenceRule {
-    std::string_view id;
-    std::string_view first_field;
-    std::string_view name_word;
+    std::string_view id = {};
+    std::string_view first_field = {};
+    std::string_view name_word = {};
     RecordDecoder decoder = nullptr;
-    RecordLayout records;
+    RecordLayout records = {};
 };
 
 // An option word that makes the NMEA switch keep a sentence as raw text.
@@ -69,20 +91,38 @@ struct SentenceOptionWord {
 };
 
 struct ParseTables {
-    std::span<const ProtocolRule> protocols;
+    std::span<const ProtocolRow> protocols;
     std::span<const SentenceRule> sentences;
     std::span<const SentenceOptionWord> option_words;
 };
 
+// A port's protocol name and options as the dispatch uses them: found once,
+// when they are set, not for every frame.
+struct PortProtocol {
+    const ProtocolRow* row = nullptr;  // the row that decides; null: raw text
+    Framing framing;
+    uint64_t sentences = 0;           // bit i: sentence rule i may decode (its name word is there)
+    uint32_t raw_sentences = 0;        // bit i: option word i keeps its sentence as raw text
+    bool may_set_clock = true;         // false under "NOCLOCK"
+    std::string name;                  // the name and options, read up to PARSE_MAX_NAME bytes
+    std::string options;
+};
+
 // The tables the exported parse functions use.
-std::span<const ProtocolRule> protocol_rules();
+std::span<const ProtocolRow> protocol_rows();
 std::span<const SentenceRule> sentence_rules();
 std::span<const SentenceOptionWord> sentence_option_words();
 ParseTables builtin_parse_tables();
 
-// The first rule that matches, or null ("anything else": raw text).
-const ProtocolRule* match_protocol_rule(std::span<const ProtocolRule> rules, std::string_view protocol,
-                                        std::string_view options);
+// The first row that matches, or null ("anything else": raw text).
+const ProtocolRow* match_protocol_row(std::span<const ProtocolRow> rows, std::string_view protocol,
+                                      std::string_view options);
+// The framing a protocol name gives (see ProtocolRow).
+Framing framing_of(std::span<const ProtocolRow> rows, std::string_view protocol);
+
+PortProtocol resolve_protocol(const ParseTables& tables, std::string_view protocol, std::string_view options);
+// Over the built-in tables.
+PortProtocol resolve_protocol(std::string_view protocol, std::string_view options);
 
 // A sentence's identifier: the address after "$" (up to ",", "*", CR or
 // LF); for a talker sentence (five characters, not beginning with "P") its
@@ -92,8 +132,8 @@ std::string_view sentence_id(std::string_view frame);
 // The first data field of a sentence (between the first and second ",").
 std::string_view sentence_first_field(std::string_view frame);
 
-// The dispatch and the NMEA switch over given tables (the exported
-// functions call these with builtin_parse_tables()).
+// Where the records of one frame go: the parsed ring and the offsets,
+// count and size the caller gets back.
 struct RingTarget {
     BYTE* base = nullptr;
     int32_t size = 0;
@@ -101,21 +141,17 @@ struct RingTarget {
     int* count = nullptr;
     int* bytes = nullptr;
 };
+
+// One frame of a port whose protocol was resolved: its records into the
+// ring. `frame` gives the bytes, time stamp, port context and extra; its
+// protocol, options and clock flag are taken from `protocol`.
+int parse_frame(const ParseTables& tables, const PortProtocol& protocol, FrameContext frame, const RingTarget& ring);
+
+// The dispatch, the NMEA switch and the buffer variant over given tables,
+// resolving the frame's protocol and options on each call (the exported
+// functions call these with builtin_parse_tables()).
 int parse_in_memory(const ParseTables& tables, const FrameContext& frame, const RingTarget& ring);
 int parse_nmea_in_memory(const ParseTables& tables, const FrameContext& frame, const RingTarget& ring);
 int parse_into_buffer(const ParseTables& tables, const FrameContext& frame, sPARSED_DATA* data);
-
-// A framing row of P_UpdateFrame.
-struct FramingRule {
-    std::string_view word;
-    int32_t fixed_frame_length;
-    int32_t start_mode;
-    BYTE start_character;
-    BYTE second_start_byte;
-    int32_t end_flag;
-    BYTE end_character;
-    int32_t binary;
-};
-std::span<const FramingRule> framing_rules();
 
 }  // namespace helm::portlink

@@ -13,7 +13,9 @@ int F_ComDialog(HWND parent, int port, sCOM_CONFIG* config);
 
 // The socket dialog of socket 1..5 (IP address, IP port, time-out,
 // connection mode). 1 when the operator pressed OK and something changed:
-// the settings file and `config` then hold the new settings; else 0.
+// the settings file and `config` then hold the new settings; else 0. A
+// zero-filled `config` is filled from the settings file first, so a caller
+// without the server's settings edits them there.
 int F_SockDialog(HWND parent, int socket, sSOCK_CONFIG* config);
 
 }  // extern "C"

@@ -61,6 +61,18 @@ public:
     static CFont* FromHandle(HFONT font) { return static_cast<CFont*>(CGdiObject::FromHandle(font)); }
 };
 
+class CPalette : public CGdiObject {
+    DECLARE_DYNAMIC(CPalette)
+
+public:
+    operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }
+    BOOL CreatePalette(const LOGPALETTE* palette) { return Attach(::CreatePalette(palette)); }
+    UINT GetPaletteEntries(UINT start, UINT count, PALETTEENTRY* entries) const
+    {
+        return ::GetPaletteEntries(static_cast<HPALETTE>(m_hObject), start, count, entries);
+    }
+};
+
 class CBitmap : public CGdiObject {
     DECLARE_DYNAMIC(CBitmap)
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "helm/afx/CWnd.h"
-#include "helm/user/commctrl.h"
+#include "helm/comctl/commctrl.h"
 
 class CIPAddressCtrl : public CWnd {
     DECLARE_DYNAMIC(CIPAddressCtrl)

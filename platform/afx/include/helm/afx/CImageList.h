@@ -2,7 +2,7 @@
 #pragma once
 
 #include "helm/afx/CDC.h"
-#include "helm/user/commctrl.h"
+#include "helm/comctl/commctrl.h"
 
 class CImageList : public CObject {
     DECLARE_DYNCREATE(CImageList)

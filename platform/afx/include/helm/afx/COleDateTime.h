@@ -6,7 +6,7 @@
 // fraction still counts forward from midnight.
 #pragma once
 
-#include <windows.h>
+#include "helm/com/com.h"
 
 #include "helm/afx/CString.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "helm/afx/CWnd.h"
-#include "helm/user/richedit.h"
+#include "helm/comctl/richedit.h"
 
 class CRichEditCtrl : public CWnd {
     DECLARE_DYNAMIC(CRichEditCtrl)

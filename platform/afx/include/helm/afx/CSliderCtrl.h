@@ -2,7 +2,7 @@
 #pragma once
 
 #include "helm/afx/CWnd.h"
-#include "helm/user/commctrl.h"
+#include "helm/comctl/commctrl.h"
 
 class CSliderCtrl : public CWnd {
     DECLARE_DYNAMIC(CSliderCtrl)

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "helm/afx/CWnd.h"
-#include "helm/user/commctrl.h"
+#include "helm/comctl/commctrl.h"
 
 class CSpinButtonCtrl : public CWnd {
     DECLARE_DYNAMIC(CSpinButtonCtrl)

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "helm/afx/CWnd.h"
-#include "helm/user/commctrl.h"
+#include "helm/comctl/commctrl.h"
 
 #define SBPS_NORMAL 0x0000
 #define SBPS_NOBORDERS 0x0100

@@ -239,6 +239,9 @@ protected:
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnRButtonDown(UINT flags, CPoint point);
     void OnRButtonUp(UINT flags, CPoint point);
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    BOOL OnQueryNewPalette();
+    void OnPaletteChanged(CWnd* focusWindow);
     BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
     BOOL OnCopyData(CWnd* window, COPYDATASTRUCT* data);
     HCURSOR OnQueryDragIcon();

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <type_traits>
 
-#include <windows.h>
+#include "helm/com/dispatch.h"
 
 #include "helm/afx/CString.h"
 

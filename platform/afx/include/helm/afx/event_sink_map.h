@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <utility>
 
-#include <windows.h>
+#include "helm/com/dispatch.h"
 
 class CCmdTarget;
 

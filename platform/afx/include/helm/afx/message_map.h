@@ -190,6 +190,16 @@ private:
 #define ON_WM_LBUTTONDBLCLK() HELM_AFX_MOUSE(WM_LBUTTONDBLCLK, OnLButtonDblClk)
 #define ON_WM_RBUTTONDOWN() HELM_AFX_MOUSE(WM_RBUTTONDOWN, OnRButtonDown)
 #define ON_WM_RBUTTONUP() HELM_AFX_MOUSE(WM_RBUTTONUP, OnRButtonUp)
+// BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint).
+#define ON_WM_MOUSEWHEEL()                                                                                 \
+    HELM_AFX_WM(WM_MOUSEWHEEL, *result = HELM_AFX_THIS->OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), \
+                                                                     CPoint(static_cast<DWORD>(lParam)));  \
+                return TRUE;)
+#define ON_WM_QUERYNEWPALETTE() \
+    HELM_AFX_WM(WM_QUERYNEWPALETTE, *result = HELM_AFX_THIS->OnQueryNewPalette(); return TRUE;)
+#define ON_WM_PALETTECHANGED()                                                                              \
+    HELM_AFX_WM(WM_PALETTECHANGED, HELM_AFX_THIS->OnPaletteChanged(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); \
+                return TRUE;)
 #define ON_WM_SETCURSOR()                                                                                \
     HELM_AFX_WM(WM_SETCURSOR,                                                                            \
                 *result = HELM_AFX_THIS->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)),   \

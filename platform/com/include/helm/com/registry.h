@@ -91,4 +91,18 @@ std::string module_file(const void* address_in_module);
 // 4 when it lacks the entry point, 5 when the entry point failed.
 int run_register_command(const std::vector<std::string>& args, std::string& out, std::string& err);
 
+// The plug-ins that `folder` lists in its "plugins.list" (one file name of
+// that folder a line; "#" starts a note), each registered through its own
+// entry point unless some registered class already names that very file:
+// the suite installed into one folder has its controls from its program's
+// first start, in whatever station it runs, and later starts load nothing.
+// A plug-in whose classes were registered from another folder is
+// registered again from this one. Returns 0 when every listed plug-in is
+// registered, 2 when there is no readable list (at most 64 KiB), else the
+// command's code for the first failure (3, 4, 5); what failed, and any line
+// skipped because it is not a plain file name, is told in `err`.
+int register_listed_plugins(const std::string& folder, std::string& err);
+// The same for the folder of the running program.
+int register_program_plugins(std::string& err);
+
 }  // namespace helm::com

@@ -58,6 +58,8 @@ private:
 HDC make_surface_dc(std::shared_ptr<Surface> surface, POINT origin, RECT clip);
 // Moves an existing surface DC (the window moved or its update region changed).
 BOOL set_surface_dc_area(HDC dc, POINT origin, RECT clip);
+// The same onto another surface (the window's top level has a new one).
+BOOL set_surface_dc_target(HDC dc, std::shared_ptr<Surface> surface, POINT origin, RECT clip);
 // The surface a DC draws into (a memory DC's selected bitmap), or null.
 std::shared_ptr<Surface> dc_surface(HDC dc);
 // The pixels of a bitmap, or null.

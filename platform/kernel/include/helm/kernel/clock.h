@@ -35,7 +35,12 @@ void set_local_time_setter(std::function<BOOL(const SYSTEMTIME&)> setter);
 
 // A setter that really sets the system clock (it needs CAP_SYS_TIME, else
 // ERROR_PRIVILEGE_NOT_HELD): a program allowed to set the clock installs
-// it with set_local_time_setter.
+// it with set_local_time_setter. While the environment names a file in
+// HELM_CLOCK_LOG, the clock is left alone and each time it would be set to
+// is appended there as a line "YYYY-MM-DD hh:mm:ss.mmm" (local time): the
+// test support sets it for every test program and what they start, so that
+// a time sentence fed to a real server never moves the machine's clock.
+inline constexpr const char* clock_log_variable = "HELM_CLOCK_LOG";
 BOOL set_system_clock_from_local_time(const SYSTEMTIME& time);
 
 // True when the fields form a real date and time (day of week not looked at).

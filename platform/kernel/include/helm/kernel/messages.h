@@ -37,28 +37,52 @@ void PostQuitMessage(int exitCode);
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask);
 DWORD GetQueueStatus(UINT flags);
 DWORD GetMessageTime();
+// The extra information of the message the calling thread took last (a
+// posted message carries what its poster gave, see post_thread_message),
+// and its replacement; as on Windows, per thread.
+LPARAM GetMessageExtraInfo();
+LPARAM SetMessageExtraInfo(LPARAM extra);
 
 // The most messages one queue holds, as on Windows; a post beyond fails.
 #define HELM_QUEUE_LIMIT 10000
 
 namespace helm::kernel {
 
+// PostThreadMessage with extra information, which the receiving thread
+// reads with GetMessageExtraInfo once it has taken the message (the I/O
+// server tells its readers which record a message announces).
+BOOL post_thread_message(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam, LPARAM extra);
+
 // Delivery to threads of other processes, provided by the station layer.
 class RemoteDelivery {
 public:
     virtual ~RemoteDelivery() = default;
-    // Posts to a thread that is not in this process.
-    virtual BOOL post_thread_message(DWORD threadId, const MSG& msg) = 0;
+    // Posts to a thread that is not in this process. Only the low 32 bits
+    // of `extra` cross.
+    virtual BOOL post_thread_message(DWORD threadId, const MSG& msg, LPARAM extra) = 0;
+    // Called once, before this process's first message queue comes to be:
+    // the doorbell page its threads will wait on can be installed then.
+    virtual void before_first_queue() {}
     // Called once, when this process's first message queue comes to be, so
     // that other processes can reach it from then on.
     virtual void first_queue_created() = 0;
+    // Moves what other processes left for this process's threads into
+    // their queues. The message functions call it before they look at a
+    // queue and before a thread sleeps; it must not wait for another
+    // process. Returns the steady-clock time (steady_ms) at which it wants
+    // to be called again even if nothing comes (UINT64_MAX: not needed).
+    virtual uint64_t collect() { return UINT64_MAX; }
+    // Called when a thread's queue has gone, from that thread as it ends:
+    // what other processes left for it must still be taken in (and
+    // refused), though no thread of its own will look for it.
+    virtual void queue_retired() {}
 };
 void set_remote_delivery(RemoteDelivery* delivery);
 
 // Puts a message at the end of a local thread's queue (used by the station
 // when a remote post arrives).
 enum class LocalPost { delivered, no_queue, full };
-LocalPost post_to_local_thread(DWORD threadId, const MSG& msg);
+LocalPost post_to_local_thread(DWORD threadId, const MSG& msg, LPARAM extra = 0);
 // Puts mouse or keyboard input at the end of a local thread's input, which
 // its message functions serve after the posted messages and before the
 // quit request, as Windows serves its input queue. Each input is routed
@@ -112,5 +136,12 @@ void discard_window_messages(DWORD threadId, HWND window);
 // Gives the calling thread a queue now (the window layer calls this when a
 // thread creates its first window).
 void ensure_current_queue();
+
+// For a thread that waits in poll or epoll with other descriptors rather
+// than in a message function: a descriptor of the calling thread's queue
+// that turns readable when a message is posted or work is sent to it, and
+// stays so until the thread's next PeekMessage or GetMessage. -1 when none
+// can be made. The queue owns it.
+int queue_event_fd();
 
 }  // namespace helm::kernel

@@ -7,6 +7,14 @@
 // wake() was called (from any thread), or -1 with a WSAE* code as last
 // error. One thread receives while others send; close() and destruction
 // must not race a receive() of another thread (stop that thread first).
+//
+// A program that serves many sockets from one event loop waits for
+// ready_fd() (readable while the object has something to do: bytes, a
+// client to accept, a connection that completed or failed), then calls
+// receive() with a time-out of 0 until it gives 0. A TCP client that is
+// not connected also wants receive() called at next_attempt_ms(). Sends
+// given a time-out of 0 never wait: what the peer cannot take at once
+// fails.
 #pragma once
 
 #include <atomic>
@@ -37,6 +45,7 @@ inline constexpr uint32_t kAnyAddress = 0;
 
 class Descriptor;  // an open socket, shared by the calls that use it
 class Waker;       // ends a poll from another thread
+class ReadySet;    // the sockets of one object, for an event loop
 
 class TcpServer {
 public:
@@ -53,13 +62,14 @@ public:
     // once) and gives the bytes of whichever client spoke, with its id in
     // *client. A client that leaves is dropped and the wait goes on.
     int receive(char* buffer, int size, DWORD timeout_ms, int* client = nullptr);
-    // Sends to every client; one that cannot take the bytes within 200 ms
-    // or has gone is dropped. Returns how many clients got them.
-    int send_to_all(const char* data, int size);
+    // Sends to every client; one that cannot take the bytes within the
+    // time-out or has gone is dropped. Returns how many clients got them.
+    int send_to_all(const char* data, int size, DWORD timeout_ms = 200);
     bool send_to(int client, const char* data, int size);
     size_t client_count() const;
     void wake();
     void close();
+    int ready_fd() const;
 
 private:
     struct Client {
@@ -72,6 +82,7 @@ private:
     size_t m_max_clients;
     std::shared_ptr<Descriptor> m_listener;
     std::unique_ptr<Waker> m_waker;
+    std::unique_ptr<ReadySet> m_ready;
     mutable std::mutex m_mutex;  // the client list
     std::vector<Client> m_clients;
     int m_next_id = 1;
@@ -91,15 +102,23 @@ public:
     // (default 1000 ms), within the time-out. A connection that ends gives
     // -1 with WSAECONNRESET once; the next calls reconnect.
     int receive(char* buffer, int size, DWORD timeout_ms);
-    // -1 with WSAENOTCONN while disconnected.
-    int send(const char* data, int size);
+    // -1 with WSAENOTCONN while disconnected; waits for room up to the
+    // time-out.
+    int send(const char* data, int size, DWORD timeout_ms = 1000);
     bool is_connected() const;
     void set_retry_interval(DWORD ms) { m_retry_ms = ms; }
     void wake();
     void close();
+    int ready_fd() const;
+    // The steady-clock time (helm::kernel::steady_ms) of the next attempt
+    // to connect; UINT64_MAX while connected, connecting or without server.
+    uint64_t next_attempt_ms() const;
 
 private:
+    // With a time-out of 0 the attempt does not wait: a connection under
+    // way is finished by a later receive().
     bool try_connect(DWORD timeout_ms);
+    bool finish_connect();
 
     Endpoint m_remote;
     bool m_has_remote = false;
@@ -107,8 +126,10 @@ private:
     std::atomic<uint64_t> m_last_attempt{0};
     std::atomic<bool> m_attempted{false};
     std::unique_ptr<Waker> m_waker;
+    std::unique_ptr<ReadySet> m_ready;
     mutable std::mutex m_mutex;
     std::shared_ptr<Descriptor> m_socket;
+    std::shared_ptr<Descriptor> m_connecting;  // a connection under way
 };
 
 class UdpPeer {
@@ -128,6 +149,7 @@ public:
     int receive(char* buffer, int size, DWORD timeout_ms, Endpoint* from = nullptr);
     void wake();
     void close();
+    int ready_fd() const;
 
 protected:
     bool open_socket(Endpoint local, Endpoint remote, bool broadcast);
@@ -135,6 +157,7 @@ protected:
 private:
     Endpoint m_remote;
     std::unique_ptr<Waker> m_waker;
+    std::unique_ptr<ReadySet> m_ready;
     std::shared_ptr<Descriptor> m_socket;
 };
 

@@ -226,5 +226,11 @@ int write_comm(HANDLE file, const void* data, DWORD size, DWORD timeout_ms);
 // Ends every WaitCommEvent of the port, now and later, with
 // ERROR_OPERATION_ABORTED (before the port is closed by its owner).
 BOOL abort_comm_waits(HANDLE file);
+// For a program that waits for many ports in one poll or epoll instead of
+// a WaitCommEvent per port: the descriptor that turns readable (or hung
+// up) when read_comm may have bytes, and writable when write_comm may send
+// more without waiting; -1 for a handle that is no port. The port's owner
+// keeps it; it is closed with the handle.
+int comm_poll_fd(HANDLE file);
 
 }  // namespace helm::serial

@@ -59,6 +59,12 @@ public:
     // cannot open, a setting is refused, the routine ended at once, or the
     // connection is already open (ERROR_BUSY).
     int OpenConnection(LPTHREAD_START_ROUTINE readThread);
+    // Opens the port with the settings and runs no routine: the caller
+    // waits for the port itself, with the descriptor that
+    // helm::serial::comm_poll_fd gives for F_getHandle(), and reads with
+    // ReadCommBlock (an event loop serving many ports). 1, or 0 with the
+    // last error as OpenConnection.
+    int OpenPolled();
     // Stops the routine (stop event, an empty comm event), waits up to 5 s
     // for it and closes the port: 1, also when nothing was open; 0 with
     // ERROR_TIMEOUT when the routine does not end (the port stays open).
@@ -114,6 +120,8 @@ private:
     double ms_per_char_locked() const;
     void apply_if_open_locked();
     void close_port_locked();
+    // Opens the port with the settings; 0 with the last error.
+    int open_port_locked();
 
     mutable std::mutex m_mutex;  // settings and the handles below
     int m_port = 1;

@@ -25,6 +25,13 @@ using PacketHandler = std::function<bool(const PacketHeader& header, std::span<c
 // range or an empty handler.
 bool register_packet_handler(uint16_t kind, PacketHandler handler);
 
+// The fabric's own kinds whose packets carry a descriptor: the handler gets
+// it (or -1 when none came) and owns it. A descriptor that comes with any
+// other packet is closed.
+using DescriptorPacketHandler =
+    std::function<bool(const PacketHeader& header, std::span<const std::byte> payload, int fd)>;
+bool register_descriptor_handler(uint16_t kind, DescriptorPacketHandler handler);
+
 enum class SendResult {
     sent,
     no_endpoint,  // no live endpoint of that process in this station
@@ -41,6 +48,9 @@ inline constexpr int send_timeout_ms = 5000;
 // Like send_packet, but a full receiver gives `busy` at once: for answers
 // sent from the receiver thread, which must never wait for another process.
 SendResult try_send_packet(DWORD pid, uint16_t kind, std::span<const std::byte> payload, uint32_t request_id = 0);
+// A packet with a descriptor the receiver takes over (`wait`: as
+// send_packet, else as try_send_packet). The caller keeps its own.
+SendResult send_descriptor(DWORD pid, uint16_t kind, std::span<const std::byte> payload, int fd, bool wait);
 
 // A fresh non-zero id for a request expecting a reply, unique in this process.
 uint32_t new_request_id();

@@ -36,6 +36,13 @@ inline constexpr size_t max_packet = sizeof(PacketHeader) + max_payload;
 namespace packet_kind {
 inline constexpr uint16_t thread_message = 1;
 inline constexpr uint16_t thread_gone = 2;
+// The message ring between two processes (thread_delivery.cpp): the
+// sender's ring, its receiver's doorbell page (each as a descriptor that
+// travels with the packet), and a knock that says the ring holds messages
+// for a thread no doorbell reaches.
+inline constexpr uint16_t ring_attach = 3;
+inline constexpr uint16_t ring_ready = 4;
+inline constexpr uint16_t ring_knock = 5;
 inline constexpr uint16_t first_window_kind = 16;
 inline constexpr uint16_t limit = 256;
 }  // namespace packet_kind
@@ -50,7 +57,7 @@ struct ThreadMessagePayload {
     uint32_t time;
     int32_t pt_x;
     int32_t pt_y;
-    uint32_t reserved;  // zero
+    uint32_t extra;  // the post's extra information (GetMessageExtraInfo)
 };
 static_assert(sizeof(ThreadMessagePayload) == 40);
 

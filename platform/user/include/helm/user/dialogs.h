@@ -173,6 +173,30 @@ struct ClassIdItemHost {
 };
 void set_class_id_item_host(const ClassIdItemHost* host);
 
+// What a modal loop (a modal dialog, a message box, the class library's
+// DoModal) takes from its owner's top-level window and gives back: the
+// owner is disabled while the loop runs; afterwards it is enabled, active
+// again when the modal window was (or nothing is), and its focus is back on
+// the control that had it, as the operator left it.
+class ModalOwner {
+public:
+    // Disables the top-level window of `owner` when it is enabled.
+    void disable(HWND owner);
+    // Gives the owner back its input, activation and focus; `modal` is the
+    // window that ran the loop. Once only; nothing when nothing was taken.
+    void give_back(HWND modal);
+    HWND window() const;
+
+private:
+    uint32_t m_owner = 0;
+    uint32_t m_focus = 0;
+};
+
+// Places a top-level window centred on `over`'s window (on the work area of
+// its monitor when `over` is null, hidden or minimised), kept inside that
+// monitor's work area; a child window is centred in its parent's client area.
+void centre_window(HWND window, HWND over);
+
 // The font for a face and point size, the same handle for the same pair for
 // the life of the process.
 HFONT dialog_font(const char* face, int points);

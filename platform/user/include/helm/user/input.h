@@ -41,6 +41,10 @@
 #define HTMENU 5
 #define HTHSCROLL 6
 #define HTVSCROLL 7
+#define HTMINBUTTON 8
+#define HTMAXBUTTON 9
+#define HTREDUCE HTMINBUTTON
+#define HTZOOM HTMAXBUTTON
 #define HTBORDER 18
 #define HTCLOSE 20
 #define WM_NCMOUSEMOVE 0x00A0
@@ -79,6 +83,15 @@
 HWND SetCapture(HWND window);
 BOOL ReleaseCapture();
 HWND GetCapture();
+
+// Keeps the mouse inside a screen rectangle (null: anywhere): mouse input
+// handed in outside it arrives at its nearest point inside, as the cursor
+// cannot leave it. Per process, as the one cursor is.
+BOOL ClipCursor(const RECT* rect);
+BOOL GetClipCursor(LPRECT rect);
+
+// Where the mouse was last handed in, in screen coordinates.
+BOOL GetCursorPos(LPPOINT point);
 
 // The key state as the calling thread's messages so far have shown it (high
 // bit: down; low bit: toggled), and as input was last handed in.
@@ -124,6 +137,8 @@ BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement);
 BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement);
 
 namespace helm::user {
+// A screen point moved inside the ClipCursor rectangle.
+POINT confined_cursor_point(POINT screen_point);
 // The sizes a window takes when maximised and may be given while sized, as
 // its procedure answers WM_GETMINMAXINFO (asked now, on the calling thread).
 MINMAXINFO min_max_info(HWND window);

@@ -10,6 +10,9 @@
 #ifndef WM_NCPAINT
 #define WM_NCPAINT 0x0085
 #endif
+// Palette messages, sent to top-level windows that may realize a palette.
+#define WM_QUERYNEWPALETTE 0x030F
+#define WM_PALETTECHANGED 0x0311
 
 // DrawEdge: the inner and outer borders, and which sides.
 #define BDR_RAISEDOUTER 0x0001
@@ -46,6 +49,9 @@
 #define DFC_SCROLL 3
 #define DFC_BUTTON 4
 #define DFCS_CAPTIONCLOSE 0x0000
+#define DFCS_CAPTIONMIN 0x0001
+#define DFCS_CAPTIONMAX 0x0002
+#define DFCS_CAPTIONRESTORE 0x0003
 #define DFCS_SCROLLUP 0x0000
 #define DFCS_SCROLLDOWN 0x0001
 #define DFCS_SCROLLLEFT 0x0002
@@ -108,6 +114,13 @@ HDC GetWindowDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 HWND WindowFromDC(HDC dc);
 
+namespace helm::user {
+// A window DC kept past the moment it was made (an OpenGL view holds one for
+// its whole life) follows its window as Windows' do: this gives it the
+// window's present surface, place and clip. False for another DC.
+bool refresh_window_dc(HDC dc);
+}  // namespace helm::user
+
 // The brush of a system colour (never to be deleted).
 HBRUSH GetSysColorBrush(int index);
 
@@ -126,3 +139,11 @@ HCURSOR GetCursor();
 #define LoadCursorA LoadCursor
 #define LoadBitmapA LoadBitmap
 #define LoadImageA LoadImage
+
+namespace helm::user {
+
+// Text in the embossed look of a disabled item or control: a highlight copy
+// one pixel down and right, the shadow colour over it.
+void draw_disabled_text(HDC dc, const char* text, int length, RECT rect, UINT format);
+
+}  // namespace helm::user

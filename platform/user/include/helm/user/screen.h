@@ -17,6 +17,8 @@ class Surface;
 
 namespace helm::user {
 
+struct TrayIcon;
+
 struct Monitor {
     RECT area;       // in virtual-screen coordinates
     RECT work_area;  // the area without task bars
@@ -85,6 +87,12 @@ public:
     // put on the desktop's clipboard, when that changed since the process
     // last published or read it.
     virtual bool clipboard_from_desktop(std::vector<ClipboardItem>* /*items*/) { return false; }
+
+    // The desktop's notification area (Shell_NotifyIcon): an icon to show
+    // there, new or changed; false when the desktop has none. The mouse on
+    // a shown icon comes back through helm::user::input::tray_icon_button.
+    virtual bool tray_icon_shown(const TrayIcon& /*icon*/) { return false; }
+    virtual void tray_icon_removed(HWND /*owner*/, UINT /*id*/) {}
 };
 
 // Windows without a display: a fixed monitor layout. Its operator is the

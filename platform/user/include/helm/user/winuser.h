@@ -28,6 +28,7 @@ typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define WM_GETTEXTLENGTH 0x000E
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
+#define WM_NCACTIVATE 0x0086
 #define WM_ERASEBKGND 0x0014
 #define WM_SHOWWINDOW 0x0018
 #define WM_SETCURSOR 0x0020
@@ -432,6 +433,10 @@ BOOL KillTimer(HWND window, UINT_PTR id);
 
 // Windows of the whole station.
 HWND FindWindow(LPCSTR className, LPCSTR windowName);
+// The next top-level window after `after` (null: the first) of the class
+// and title, among this process's and then the station's; a parent other
+// than null or the desktop fails with ERROR_NOT_SUPPORTED.
+HWND FindWindowEx(HWND parent, HWND after, LPCSTR className, LPCSTR windowName);
 
 // The monitor layout (helm/user/screen.h replaces it in tests).
 int GetSystemMetrics(int index);
@@ -513,6 +518,7 @@ BOOL CopyRect(LPRECT out, const RECT* in);
 #define PostMessageA PostMessage
 #define DispatchMessageA DispatchMessage
 #define FindWindowA FindWindow
+#define FindWindowExA FindWindowEx
 #define GetWindowLongA GetWindowLong
 #define SetWindowLongA SetWindowLong
 #define GetWindowLongPtrA GetWindowLongPtr

@@ -14,7 +14,7 @@
 // refused with E_INVALIDARG.
 #pragma once
 
-#include <windows.h>
+#include "helm/com/com.h"
 
 typedef enum tagDOMNodeType {
     NODE_INVALID = 0,

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace helm::test {
@@ -48,6 +49,13 @@ private:
 Child spawn_child(const std::string& role, std::initializer_list<std::string> args = {},
                   const std::map<std::string, std::string>& env = {});
 
+// Puts the calling thread, and every program it starts from then on, in a
+// network of its own with only a loopback, so that a fixed port a test
+// takes (the sensor's 8110) meets no other test running beside it. Call it
+// before the test starts any process. Empty when that worked (or had been
+// done), else why not: the test then shares the machine's network.
+std::string enter_own_network();
+
 // A fresh private directory, removed with its contents at destruction.
 class TempDir {
 public:
@@ -65,6 +73,12 @@ private:
 // Polls `condition` until it holds or the time runs out.
 template <class F>
 bool eventually(F condition, int timeout_ms = 5000);
+
+// Runs a program that stands beside the test program, through the shell
+// with `arguments` as written, in the test's environment, and waits for its
+// end: what it printed (both streams) and its exit status (-1 when it did
+// not exit normally).
+std::pair<std::string, int> run_beside(const std::string& program, const std::string& arguments);
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);

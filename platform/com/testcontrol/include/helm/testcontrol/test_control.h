@@ -7,7 +7,8 @@
 // interface, as the gauges call their plots.
 #pragma once
 
-#include <windows.h>
+#include "helm/com/com.h"
+#include "helm/user/winuser.h"
 
 #include "helm/com/control.h"
 

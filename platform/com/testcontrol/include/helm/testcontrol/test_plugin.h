@@ -3,7 +3,7 @@
 // test target defines HELM_TEST_CONTROL_FILE, the plug-in's path.
 #pragma once
 
-#include <windows.h>
+#include "helm/com/com.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 
 #include <dlfcn.h>
 
-#include <windows.h>
+#include "helm/com/com.h"
 
 #include <string>
 #include <utility>

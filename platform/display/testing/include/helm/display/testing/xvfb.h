@@ -15,7 +15,10 @@
 namespace helm::display::testing {
 
 // Xvfb on a display number it chooses itself (-displayfd), so tests in
-// parallel never meet; one screen of width x height at 24 bits.
+// parallel never meet; one screen of width x height at 24 bits. The server
+// ends with the object, or with the thread that made it (the test program
+// killed at its time-out included): make it on a thread that outlives its
+// use, as a test's own thread does.
 class Xvfb {
 public:
     explicit Xvfb(int width = 1024, int height = 768);

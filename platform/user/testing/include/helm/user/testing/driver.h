@@ -5,7 +5,7 @@
 // what it got from its queue.
 #pragma once
 
-#include <windows.h>
+#include "helm/user/winuser.h"
 
 #include <functional>
 #include <string>
@@ -21,6 +21,10 @@ namespace helm::user::testing {
 // TranslateMessage and DispatchMessage, as a program's loop does. Gives up
 // after `limit` messages (a window that never validates keeps WM_PAINT).
 void pump_until_idle(int limit = 100000);
+// Pumps as pump_until_idle, waiting for the thread's next message between
+// runs, until `done` holds (true) or `timeout_ms` went by (false): for
+// messages that come from other threads and processes.
+bool pump_until(const std::function<bool()>& done, int timeout_ms);
 
 // Each action is delivered, then the queue is pumped until idle.
 void click(HWND window);                    // left button at the window's centre

@@ -1,0 +1,72 @@
+// Resource ids of the rose, loading-state, logo, state, remote-support,
+// replay-control and matrix dialogs (MonitorDialogs.rc): templates, their
+// controls, pictures and strings. A static or button whose control id is a
+// string id shows that string in the chosen language.
+#pragma once
+
+// Dialog templates.
+#define IDD_REPLAY_CTRL 4209
+#define IDD_REMOTE_SUPPORT 4216
+#define IDD_LOGO 4219
+#define IDD_LOADING_STATE 4220
+#define IDD_COMPASS_ROSE 4229
+#define IDD_STATE_REPEATER 4230
+#define IDD_ROSE_IMO 4246
+#define IDD_MATRICE 4247
+
+// Controls (the matrix's edits are IDC_MATRIX_CELL_0 to _2).
+#define IDC_SUPPORT_STATUS 4301
+#define IDC_REPLAY_ON 4539
+#define IDC_REPLAY_OFF 4540
+#define IDC_REPLAY_PAUSE 4541
+#define IDC_REPLAY_PLAY 4542
+#define IDC_REPLAY_FAST 4543
+#define IDC_COMPASS3D 4701
+#define IDC_LOGO_BACKGROUND 4704
+#define IDC_LOGO_PICTURE 4705
+#define IDC_LOGO_SECOND_PICTURE 4706
+#define IDC_STATE_TEXT 4707
+#define IDC_LOADING_ACTIVITY 4726
+#define IDC_LOADING_PROGRESS 4727
+#define IDC_ROSE_IMO 4739
+
+// Icons and pictures.
+#define IDI_COMPASS_ROSE 4402
+#define IDI_REPLAY_PAUSE 4406
+#define IDI_REPLAY_FAST 4407
+#define IDI_REPLAY_PLAY 4408
+#define IDI_REPLAY_ON 4409
+#define IDI_REPLAY_OFF 4410
+#define IDB_LOGO_PICTURE 4430
+#define IDB_LOGO_SECOND_PICTURE 4431
+
+// Strings.
+#define IDS_WINDROSE 3201
+#define IDS_LOADING_PROGRESS 3202
+#define IDS_REMOTE_SUPPORT 3269
+#define IDS_DISCONNECTED 3407
+#define IDS_SSL_CANNOT_START 3437
+#define IDS_SSL_CANNOT_CONNECT 3438
+#define IDS_SUPPORT_CANNOT_CONTACT 3439
+#define IDS_SUPPORT_CLOSED 3440
+#define IDS_SSL_CANNOT_DISCONNECT 3441
+#define IDS_SSL_CANNOT_STOP 3442
+#define IDS_LOCAL_CONTROL 3448
+#define IDS_SSL_STARTING 3449
+#define IDS_SSL_CONNECTING 3450
+#define IDS_SUPPORT_CONNECTING 3451
+#define IDS_SUPPORT_IN_CONTROL 3452
+#define IDS_SSL_DISCONNECTING 3453
+#define IDS_SSL_STOPPING 3454
+#define IDS_HIDE 3705
+#define IDS_TRANSFER_CONTROL 3773
+#define IDS_RESUME_CONTROL 3774
+#define IDS_ABORT_TRANSFER 3775
+#define IDS_SUPPORT_CANCEL 3779
+#define IDS_IMO_WINDROSE 3782
+#define IDS_3D_WINDROSE 3783
+
+// Buttons that show their string.
+#define IDC_LOADING_HIDE IDS_HIDE
+#define IDC_SUPPORT_TRANSFER IDS_TRANSFER_CONTROL
+#define IDC_SUPPORT_CANCEL IDS_SUPPORT_CANCEL

@@ -1,0 +1,3 @@
+#include "helm/afx/CProgressCtrl.h"
+
+IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)

@@ -1,0 +1,3 @@
+#pragma once
+
+#define IDS_TIP_TEXT 10030
