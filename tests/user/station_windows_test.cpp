@@ -190,10 +190,15 @@ TEST(StationWindows, CopyDataThroughFindWindowReturnsTheReceiversResult)
 TEST(StationWindows, FindWindowExGoesOnPastTheWindowItIsGiven)
 {
     auto twins = helm::test::spawn_child("twins");
-    HWND first = find_within(server_class, "Twin");
-    ASSERT_NE(first, nullptr);
+    // The search runs in Z order, newest on top: the first found is known
+    // only once both windows are published.
+    HWND first = nullptr;
     HWND second = nullptr;
-    ASSERT_TRUE(helm::test::eventually([&] { return (second = FindWindowEx(nullptr, first, server_class, "Twin")) != nullptr; }));
+    ASSERT_TRUE(helm::test::eventually([&] {
+        first = FindWindowEx(nullptr, nullptr, server_class, "Twin");
+        second = first ? FindWindowEx(nullptr, first, server_class, "Twin") : nullptr;
+        return second != nullptr;
+    }));
     EXPECT_NE(second, first);
     EXPECT_EQ(FindWindowEx(nullptr, nullptr, server_class, "Twin"), first);
     EXPECT_EQ(FindWindowEx(nullptr, second, server_class, "Twin"), nullptr);
