@@ -5,9 +5,7 @@
 // simulator and its folder with it.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,8 +17,6 @@
 #include "helm/display/testing/x_client.h"
 #include "helm/display/testing/xvfb.h"
 #include "helm/test/support.h"
-
-extern char** environ;
 
 namespace {
 
@@ -42,37 +38,8 @@ pid_t start_job(const std::string& log, const std::vector<std::string>& argument
 {
     std::vector<std::string> args = {"/bin/bash", HELM_SOURCE_DIR "/scripts/main-job", bin_dir()};
     args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        if (name != "HELM_HEADLESS" && name != "DISPLAY" && name != "TMPDIR" && name != "HELM_STATION")
-            env.push_back(entry);
-    }
-    env.insert(env.end(), environment.begin(), environment.end());
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    return pid;
+    return helm::test::start_in_own_group(args, log, {"HELM_HEADLESS", "DISPLAY", "TMPDIR", "HELM_STATION"},
+                                          environment);
 }
 
 // The shown top-level X window titled `title`, 0 when there is none.
@@ -82,21 +49,6 @@ unsigned long shown_window(XClient& x, const std::string& title)
         if (x.text_property(w, "_NET_WM_NAME") == title && x.geometry(w).viewable)
             return w;
     return 0;
-}
-
-// Processes still running in a station under `folder`.
-std::vector<int> processes_under(const std::string& folder)
-{
-    std::vector<int> found;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const int pid = std::atoi(entry.path().filename().c_str());
-        if (pid <= 0)
-            continue;
-        const std::string environment = helm::test::read_file(entry.path().string() + "/environ");
-        if (environment.find("HELM_STATION=" + folder) != std::string::npos)
-            found.push_back(pid);
-    }
-    return found;
 }
 
 // A started job: what it printed, for every failure's message, and at the
@@ -117,7 +69,7 @@ public:
             ::kill(-m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
         }
-        for (int pid : processes_under(m_tmp))
+        for (int pid : helm::test::processes_in_stations_under(m_tmp))
             ::kill(pid, SIGKILL);
     }
     Job(const Job&) = delete;
@@ -186,10 +138,10 @@ TEST(MainJob, ShowsPortserversWindowAndLeavesNothingBehind)
         const std::string printed = job.printed();
         EXPECT_EQ(printed.find("cannot remove"), std::string::npos) << printed;
         EXPECT_EQ(shown_window(x, "Portserver"), 0u) << "the server's window is still there";
-        const bool ended = helm::test::eventually([&] { return processes_under(tmp.path()).empty(); },
+        const bool ended = helm::test::eventually([&] { return helm::test::processes_in_stations_under(tmp.path()).empty(); },
                                                        budget.left());
         std::string left;
-        for (int pid : processes_under(tmp.path()))
+        for (int pid : helm::test::processes_in_stations_under(tmp.path()))
             left += helm::test::read_file("/proc/" + std::to_string(pid) + "/cmdline") + "\n";
         EXPECT_TRUE(ended) << "a program of the job still runs: " << left << job.told();
         EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << "the run left its folder; " << job.told();

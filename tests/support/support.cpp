@@ -201,6 +201,72 @@ pid_t child_process(const std::string& command)
     return found;
 }
 
+pid_t start_in_own_group(const std::vector<std::string>& argv, const std::string& log,
+                         const std::vector<std::string>& unset, const std::vector<std::string>& extra)
+{
+    const auto unset_here = [&](const std::string& name) {
+        for (const std::string& u : unset)
+            if (u == name || (!u.empty() && u.back() == '*' && name.rfind(u.substr(0, u.size() - 1), 0) == 0))
+                return true;
+        return false;
+    };
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (!unset_here(entry.substr(0, entry.find('='))))
+            env.push_back(entry);
+    }
+    env.insert(env.end(), extra.begin(), extra.end());
+    std::vector<std::string> args = argv;
+    std::vector<char*> argp, envp;
+    for (auto& a : args)
+        argp.push_back(a.data());
+    argp.push_back(nullptr);
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t pid = -1;
+    if (argp[0] == nullptr || posix_spawn(&pid, argp[0], &actions, &attributes, argp.data(), envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return pid;
+}
+
+std::vector<pid_t> processes_in_stations_under(const std::string& folder)
+{
+    const std::string exact = "HELM_STATION=" + folder, under = exact + "/";
+    std::vector<pid_t> found;
+    const auto options = std::filesystem::directory_options::skip_permission_denied;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", options)) {
+        const pid_t pid = std::atoi(entry.path().filename().c_str());
+        if (pid <= 0)
+            continue;
+        const std::string environment = read_file(entry.path().string() + "/environ");
+        for (size_t at = 0; at < environment.size();) {
+            size_t end = environment.find('\0', at);
+            if (end == std::string::npos)
+                end = environment.size();
+            const std::string variable = environment.substr(at, end - at);
+            if (variable == exact || variable.rfind(under, 0) == 0) {
+                found.push_back(pid);
+                break;
+            }
+            at = end + 1;
+        }
+    }
+    return found;
+}
+
 // Every test program gets a station of its own, unless it is a child, which
 // joins its parent's station (or the one the parent chose for it). Tests
 // run headless even with a display at hand (HELM_HEADLESS=0 shows them);

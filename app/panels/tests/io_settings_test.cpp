@@ -22,35 +22,19 @@ protected:
         m_host->io.F_SetFolder(m_dir.path().c_str());
         ASSERT_TRUE(m_host->show(m_host->io, IDD_IO_SETTINGS));
     }
-    std::vector<std::string> tabs()
-    {
-        HWND tab = m_host->io.GetDlgItem(IDC_IO_TAB)->m_hWnd;
-        std::vector<std::string> names;
-        const int count = int(::SendMessage(tab, TCM_GETITEMCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            char text[64] = {};
-            TCITEM item{};
-            item.mask = TCIF_TEXT;
-            item.pszText = text;
-            item.cchTextMax = sizeof text;
-            ::SendMessage(tab, TCM_GETITEM, i, reinterpret_cast<LPARAM>(&item));
-            names.push_back(text);
-        }
-        return names;
-    }
 };
 
 TEST_F(IOSettingsTest, CategoriesAndTabsOfATalvor4)
 {
     C_Q_TvrCtrlCmd* commands = m_link->F_GetTvrCtrlCmd();
-    const std::vector<std::string> serial = tabs();
+    const std::vector<std::string> serial = tab_names(m_host->io);
     ASSERT_EQ(serial.size(), commands->F_GetTvrNbRsPort());
     EXPECT_EQ(serial.front(), "Output A");
     EXPECT_EQ(serial[commands->F_GetTvrNbRsOutPort()], "Input A");
     m_host->io.P_SelectCategory(C_Q_DlgIOSettings::pulse_in_category);
-    EXPECT_EQ(tabs(), (std::vector<std::string>{"PPS", "Synchro1", "Synchro2", "Log"}));
+    EXPECT_EQ(tab_names(m_host->io), (std::vector<std::string>{"PPS", "Synchro1", "Synchro2", "Log"}));
     m_host->io.P_SelectCategory(C_Q_DlgIOSettings::pulse_out_category);
-    EXPECT_EQ(tabs(), (std::vector<std::string>{"Pulse A", "Pulse B"}));
+    EXPECT_EQ(tab_names(m_host->io), (std::vector<std::string>{"Pulse A", "Pulse B"}));
 }
 
 TEST_F(IOSettingsTest, LeavingATabWithChangesAsksThenSendsOrDropsThem)

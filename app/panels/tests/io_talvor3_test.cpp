@@ -11,23 +11,6 @@ namespace {
 
 using namespace panels_test;
 
-std::vector<std::string> tab_names(C_Q_DlgIOSettings& panel)
-{
-    HWND tab = panel.GetDlgItem(IDC_IO_TAB)->m_hWnd;
-    std::vector<std::string> names;
-    const int count = int(::SendMessage(tab, TCM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        char text[64] = {};
-        TCITEM item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        ::SendMessage(tab, TCM_GETITEM, i, reinterpret_cast<LPARAM>(&item));
-        names.push_back(text);
-    }
-    return names;
-}
-
 std::vector<std::string> category_names(C_Q_DlgIOSettings& panel)
 {
     HWND combo = panel.GetDlgItem(IDC_IO_CATEGORY)->m_hWnd;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "helm/app/PanelsRes.h"
 #include "helm/app/testing/panel_host.h"
 #include "helm/sensorlink/C_Q_Tools.h"
 #include "helm/test/support.h"
@@ -19,6 +20,24 @@
 namespace panels_test {
 
 namespace driver = helm::user::testing;
+
+// The texts of the input/output panel's tabs, in order.
+inline std::vector<std::string> tab_names(CWnd& panel)
+{
+    HWND tab = panel.GetDlgItem(IDC_IO_TAB)->m_hWnd;
+    std::vector<std::string> names;
+    const int count = int(::SendMessage(tab, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[64] = {};
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        ::SendMessage(tab, TCM_GETITEM, i, reinterpret_cast<LPARAM>(&item));
+        names.push_back(text);
+    }
+    return names;
+}
 
 class PanelsTest : public ::testing::Test {
 protected:

@@ -89,6 +89,17 @@ void write_file(const std::string& path, const std::string& bytes);
 // starts beside its caller) are found this way.
 pid_t child_process(const std::string& command);
 
+// Starts `argv` as a terminal runs a command: in a process group of its
+// own, both its streams into the file `log`, with this process's
+// environment less the variables `unset` names (a name ending in '*' stands
+// for every name it begins) and with `extra` ("NAME=value") added. The
+// process id, -1 when it could not start.
+pid_t start_in_own_group(const std::vector<std::string>& argv, const std::string& log,
+                         const std::vector<std::string>& unset, const std::vector<std::string>& extra = {});
+
+// The processes whose station (HELM_STATION) is `folder` or lies under it.
+std::vector<pid_t> processes_in_stations_under(const std::string& folder);
+
 // The main of every test program (helm_testmain): a child role when asked
 // for one, else the tests, in a station of their own.
 int run_test_program(int argc, char** argv);
