@@ -93,6 +93,12 @@ TEST_F(MainWindowLink, HeadingsReachEveryDisplayAndTheWatchdogResetsThemWhileThe
     EXPECT_FLOAT_EQ(graph.ring(4).GetLastValue(), held.Heading);
     EXPECT_FLOAT_EQ(graph.ring(1).GetLastValue(), held.Roll);
     EXPECT_FLOAT_EQ(graph.ring(2).GetLastValue(), held.Pitch);
+    // Once data are quiet the gauge is handed the samples that came after
+    // its last redraw: its time range ends at the newest.
+    ASSERT_TRUE(pump_until([&] { return !graph.F_HasPending(); }, 5000));
+    double range_low = 0, range_high = 0;
+    m_app.m_graph.gauge().F_GetTimeRange(&range_low, &range_high);
+    EXPECT_NEAR(range_high, graph.ring(1).GetLastTime() / 1000, 1e-9);
     // Pictures for a person to look at; the panels lie over the main window.
     using helm::gdi::testing::keep_png;
     keep_png(*helm::user::snapshot_window(m_main->F_GetExpertView().m_hWnd), "helmsight_expert_view");
