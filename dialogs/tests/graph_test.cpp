@@ -106,19 +106,21 @@ protected:
         m_graph->P_UpdateFtView(3, heave, t);
     }
 
-    // Pixels of plot i's data colour in the gauge's picture.
-    int ink_of_plot(int i)
+    // Pixels of plot i's data colour in a picture of the gauge.
+    int ink_of_plot(const helm::gdi::Surface& picture, int i) const
     {
         static const COLORREF colours[] = {RGB(0, 0xFF, 0), RGB(0xFF, 0x80, 0), RGB(0xFF, 0xFF, 0xFF),
                                            RGB(0, 0xFF, 0xFF)};
-        auto picture = helm::user::snapshot_window(m_graph->gauge().m_hWnd);
-        if (!picture)
-            return -1;
         RECT area{};
         HWND item = GetDlgItem(m_graph->gauge().m_hWnd, plot_items[i]);
         GetWindowRect(item, &area);
         MapWindowPoints(nullptr, m_graph->gauge().m_hWnd, reinterpret_cast<POINT*>(&area), 2);
-        return helm::gdi::testing::count_of(*picture, area, colours[i]);
+        return helm::gdi::testing::count_of(picture, area, colours[i]);
+    }
+    int ink_of_plot(int i) const
+    {
+        auto picture = helm::user::snapshot_window(m_graph->gauge().m_hWnd);
+        return picture ? ink_of_plot(*picture, i) : -1;
     }
 
     std::unique_ptr<C_Q_DlgGraph> m_graph;
@@ -194,14 +196,8 @@ TEST_F(Graph, RedrawsAtMostEveryHalfSecondWithTheLastSeconds)
     auto picture = helm::user::snapshot_window(m_graph->gauge().m_hWnd);
     ASSERT_TRUE(picture);
     helm::gdi::testing::keep_png(*picture, "graph_four_curves");
-    const COLORREF colours[] = {RGB(0, 0xFF, 0), RGB(0xFF, 0x80, 0), RGB(0xFF, 0xFF, 0xFF), RGB(0, 0xFF, 0xFF)};
-    for (int i = 0; i < 4; ++i) {
-        RECT area{};
-        HWND item = GetDlgItem(m_graph->gauge().m_hWnd, plot_items[i]);
-        GetWindowRect(item, &area);
-        MapWindowPoints(nullptr, m_graph->gauge().m_hWnd, reinterpret_cast<POINT*>(&area), 2);
-        EXPECT_GT(helm::gdi::testing::count_of(*picture, area, colours[i]), 100) << "plot " << i;
-    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(ink_of_plot(*picture, i), 100) << "plot " << i;
 }
 
 TEST_F(Graph, SamplesAfterTheLastRedrawAreDrawnOnceDataAreQuiet)

@@ -74,16 +74,6 @@ TEST_F(Compass3dTest, OnlyAVisibleChangeIsDrawnAtOnceAndTheNewestAttitudeIsShown
         }
         return frame_asked();
     };
-    // The view as last painted, without asking it for a frame.
-    auto shown = [&] {
-        auto whole = helm::user::snapshot_window(m_main.m_hWnd);
-        const RECT r = helm::user::rect_in_snapshot(m_main.m_hWnd, view(), true);
-        auto part = helm::gdi::Surface::create(r.right - r.left, r.bottom - r.top);
-        for (int y = 0; y < part->height(); ++y)
-            for (int x = 0; x < part->width(); ++x)
-                part->set_pixel(x, y, whole->pixel(r.left + x, r.top + y));
-        return part;
-    };
     struct Case {
         const char* name;
         float heading, roll, pitch;  // added to the attitude last drawn
