@@ -85,11 +85,17 @@ int main(int argc, char** argv)
     const fs::path folder = fs::path(std::getenv("HELM_STATION")).parent_path() /
                             ("helmsight-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    for (const char* program : {"Helmsight", "Portserver"})
+    // The program as installed: its controls beside it, with the list that
+    // it registers them from at its start (without it, the main window
+    // opens with no grid, compass or event log to draw).
+    for (const char* program : {"Helmsight", "Portserver", "plugins.list"})
         fs::copy_file(bin / program, folder / program, fs::copy_options::overwrite_existing);
-    for (const char* control : {"valuegrid", "journalview", "gaugebase", "atthead_gauge", "compass3d"}) {
-        const std::string file = std::string("libhelm_") + control + ".so";
-        fs::create_symlink(bin / file, folder / file);
+    std::ifstream list(bin / "plugins.list");
+    for (std::string line; std::getline(list, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] != '#')
+            fs::create_symlink(bin / line, folder / line);
     }
     setenv("HELM_PORTLINK_INI", (folder / "Portserver.ini").c_str(), 1);
     unsetenv("DISPLAY");

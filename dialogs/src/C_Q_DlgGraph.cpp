@@ -9,12 +9,15 @@ namespace {
 
 constexpr const char* placement_section = "Window State";
 constexpr const char* placement_key = "Graph";
+constexpr UINT_PTR quiet_timer = 1;
+constexpr UINT refresh_period_ms = 500;
 
 }  // namespace
 
 BEGIN_MESSAGE_MAP(C_Q_DlgGraph, CDialog)
     ON_WM_SIZE()
     ON_WM_CLOSE()
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 C_Q_DlgGraph::C_Q_DlgGraph(CWnd* parent) : CDialog(IDD_GRAPH, parent) {}
@@ -37,7 +40,7 @@ BOOL C_Q_DlgGraph::OnInitDialog()
 {
     CDialog::OnInitDialog();
     CLanguageTools::F_ProcessWindow(this);
-    if (m_manager.F_Init(m_ft.m_hWnd ? &m_ft : nullptr, 500, 1000, 100, m_type) != 0)
+    if (m_manager.F_Init(m_ft.m_hWnd ? &m_ft : nullptr, refresh_period_ms, 1000, 100, m_type) != 0)
         return FALSE;
     const HICON icon =
         LoadIcon(AfxFindResourceHandle(MAKEINTRESOURCE(IDI_GRAPH), RT_GROUP_ICON), MAKEINTRESOURCE(IDI_GRAPH));
@@ -82,7 +85,18 @@ void C_Q_DlgGraph::P_UpdateFtView(unsigned curve, float value, std::int32_t time
 {
     if (!m_hWnd || !m_ft.m_hWnd)
         return;
-    m_manager.F_AddSample(curve, value, timeMs);
+    if (m_manager.F_AddSample(curve, value, timeMs) == 0 && m_manager.F_HasPending())
+        SetTimer(quiet_timer, refresh_period_ms, nullptr);
+}
+
+void C_Q_DlgGraph::OnTimer(UINT_PTR id)
+{
+    if (id != quiet_timer) {
+        CDialog::OnTimer(id);
+        return;
+    }
+    KillTimer(quiet_timer);
+    m_manager.F_RefreshPending();
 }
 
 void C_Q_DlgGraph::P_SaveParamIhm()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "helm/dialogs/HelmdialogsRes.h"
 #include "helm/toolkit/CStringLang.h"
@@ -115,6 +116,7 @@ void C_Q_GraphManager::F_Reset()
     m_has_origin = false;
     m_origin = 0;
     m_last_refresh_ms = 0;
+    std::fill(std::begin(m_drawn_ms), std::end(m_drawn_ms), -1.0);
     for (CScrollBuffer& ring : m_rings)
         ring.RAZ();
     std::fill(m_times.begin(), m_times.end(), 0.0);
@@ -186,16 +188,20 @@ void C_Q_GraphManager::F_Refresh()
         ft.F_SetTimeSel(std::max(selHigh - m_min_window_ms * time_factor, 0.0), selHigh);
     }
 
-    // The samples of the window from the roll ring; the other curves the
-    // same number of their newest.
+    // The samples of the window from the roll ring (from the first ring
+    // holding any when a sensor sends no roll, so that the other curves are
+    // still drawn); the other curves the same number of their newest.
+    const int timed = window_ring();
     long n = 0;
     double mins[curves] = {}, maxs[curves] = {};
     double oldest = 0, newest = 0, mean = 0;
-    m_rings[roll].CpyLastValue_Time(m_window_ms, m_values[roll].data(), m_times.data(), m_ring_size, &n, &mins[roll],
-                                    &maxs[roll], &oldest, &newest, &mean);
+    m_rings[timed].CpyLastValue_Time(m_window_ms, m_values[timed].data(), m_times.data(), m_ring_size, &n,
+                                     &mins[timed], &maxs[timed], &oldest, &newest, &mean);
     if (n > 0) {
-        for (int ring : {pitch, fourth, heading})
-            m_rings[ring].CpyLastValue_Sample(n, m_values[ring].data(), nullptr, m_ring_size, &mins[ring], &maxs[ring]);
+        for (int ring : {roll, pitch, fourth, heading})
+            if (ring != timed)
+                m_rings[ring].CpyLastValue_Sample(n, m_values[ring].data(), nullptr, m_ring_size, &mins[ring],
+                                                  &maxs[ring]);
         for (int ring : {roll, pitch, fourth, heading})
             if (m_rings[ring].GetNbPoint() > 0)
                 autoscale(m_axes[ring], mins[ring], maxs[ring]);
@@ -214,10 +220,41 @@ void C_Q_GraphManager::F_Refresh()
         const double start = width > 0 ? high - (high - low) * (rangeHigh - selLow) / width : high - (selHigh - selLow);
         const double end = width > 0 ? high - (high - low) * (rangeHigh - selHigh) / width : high;
         ft.F_SetTimeSel(start, end);
-        ft.F_SetData(static_cast<unsigned long>(n), m_times.data(), m_values[heading].data(), m_values[roll].data(),
-                     m_values[pitch].data(), m_values[fourth].data());
+        // A curve with no samples yet is handed none (the gauge clears its
+        // plot) rather than a line of zeros.
+        auto values = [&](int ring) { return m_rings[ring].GetNbPoint() > 0 ? m_values[ring].data() : nullptr; };
+        ft.F_SetData(static_cast<unsigned long>(n), m_times.data(), values(heading), values(roll), values(pitch),
+                     values(fourth));
     }
+    for (unsigned ring = 0; ring < curves; ++ring)
+        m_drawn_ms[ring] = m_rings[ring].GetNbPoint() > 0 ? m_rings[ring].GetLastTime() : -1.0;
     m_busy = false;
+}
+
+int C_Q_GraphManager::window_ring() const
+{
+    for (int ring : {roll, heading, pitch, fourth})
+        if (m_rings[ring].GetNbPoint() > 0)
+            return ring;
+    return roll;
+}
+
+bool C_Q_GraphManager::F_HasPending() const
+{
+    for (unsigned ring = 0; ring < curves; ++ring)
+        if (m_rings[ring].GetNbPoint() > 0 && m_rings[ring].GetLastTime() > m_drawn_ms[ring])
+            return true;
+    return false;
+}
+
+void C_Q_GraphManager::F_RefreshPending()
+{
+    if (!F_HasPending())
+        return;
+    F_Refresh();
+    // The next redraw driven by a sample waits its period from here.
+    for (double drawn : m_drawn_ms)
+        m_last_refresh_ms = std::max(m_last_refresh_ms, drawn);
 }
 
 void C_Q_GraphManager::autoscale(Axis& axis, double dataMin, double dataMax)

@@ -17,6 +17,7 @@
 #include "helm/gaugebase/FtCtrlInterfaces.h"
 #include "helm/gdi/pixel_checks.h"
 #include "helm/user/snapshot.h"
+#include "helm/user/testing/driver.h"
 
 namespace {
 
@@ -105,6 +106,23 @@ protected:
         m_graph->P_UpdateFtView(3, heave, t);
     }
 
+    // Pixels of plot i's data colour in a picture of the gauge.
+    int ink_of_plot(const helm::gdi::Surface& picture, int i) const
+    {
+        static const COLORREF colours[] = {RGB(0, 0xFF, 0), RGB(0xFF, 0x80, 0), RGB(0xFF, 0xFF, 0xFF),
+                                           RGB(0, 0xFF, 0xFF)};
+        RECT area{};
+        HWND item = GetDlgItem(m_graph->gauge().m_hWnd, plot_items[i]);
+        GetWindowRect(item, &area);
+        MapWindowPoints(nullptr, m_graph->gauge().m_hWnd, reinterpret_cast<POINT*>(&area), 2);
+        return helm::gdi::testing::count_of(picture, area, colours[i]);
+    }
+    int ink_of_plot(int i) const
+    {
+        auto picture = helm::user::snapshot_window(m_graph->gauge().m_hWnd);
+        return picture ? ink_of_plot(*picture, i) : -1;
+    }
+
     std::unique_ptr<C_Q_DlgGraph> m_graph;
 };
 
@@ -178,13 +196,59 @@ TEST_F(Graph, RedrawsAtMostEveryHalfSecondWithTheLastSeconds)
     auto picture = helm::user::snapshot_window(m_graph->gauge().m_hWnd);
     ASSERT_TRUE(picture);
     helm::gdi::testing::keep_png(*picture, "graph_four_curves");
-    const COLORREF colours[] = {RGB(0, 0xFF, 0), RGB(0xFF, 0x80, 0), RGB(0xFF, 0xFF, 0xFF), RGB(0, 0xFF, 0xFF)};
-    for (int i = 0; i < 4; ++i) {
-        RECT area{};
-        HWND item = GetDlgItem(m_graph->gauge().m_hWnd, plot_items[i]);
-        GetWindowRect(item, &area);
-        MapWindowPoints(nullptr, m_graph->gauge().m_hWnd, reinterpret_cast<POINT*>(&area), 2);
-        EXPECT_GT(helm::gdi::testing::count_of(*picture, area, colours[i]), 100) << "plot " << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(ink_of_plot(*picture, i), 100) << "plot " << i;
+}
+
+TEST_F(Graph, SamplesAfterTheLastRedrawAreDrawnOnceDataAreQuiet)
+{
+    // Records ten a second that stop: before the first redraw was due,
+    // between two redraws, and from a sensor that sends no roll. Once no
+    // record has come for the refresh period the gauge shows them all: its
+    // range ends at the newest and every curve that had samples is drawn.
+    struct Case {
+        const char* name;
+        int records;
+        bool roll;
+        double newest_s;
+    };
+    const Case cases[] = {
+        {"quiet before the first redraw", 4, true, 0.3},
+        {"quiet after two redraws", 14, true, 1.3},
+        {"no roll from the sensor", 4, false, 0.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        helm::user::testing::pump_until_idle();
+        // Each plot's title is written in its data colour.
+        int titles[4] = {};
+        for (int plot_index = 0; plot_index < 4; ++plot_index)
+            titles[plot_index] = ink_of_plot(plot_index);
+        const std::uint32_t start = 52'000;
+        for (int i = 0; i < c.records; ++i) {
+            const auto t = static_cast<std::int32_t>(start + 100u * unsigned(i));
+            const float s = float(i) * 0.1f;
+            m_graph->P_UpdateFtView(4, 180 + 40 * s, t);
+            m_graph->P_UpdateFtView(2, 3 * std::cos(4 * s), t);
+            if (c.roll)
+                m_graph->P_UpdateFtView(1, 5 * std::sin(4 * s), t);
+            m_graph->P_UpdateFtView(3, 0.5f * std::sin(2 * s), t);
+        }
+        EXPECT_TRUE(helm::user::testing::pump_until([&] { return std::abs(time_range().high - c.newest_s) < 1e-9; },
+                                                    10000))
+            << "the range ends at " << time_range().high;
+        helm::user::testing::pump_until_idle();
+        for (int plot_index = 0; plot_index < 4; ++plot_index) {
+            const bool fed = plot_index != 1 || c.roll;
+            if (fed)
+                EXPECT_GT(ink_of_plot(plot_index), titles[plot_index] + 30) << "plot " << plot_index;
+            else
+                EXPECT_EQ(ink_of_plot(plot_index), titles[plot_index]) << "plot " << plot_index;
+        }
+        if (c.records == 4 && c.roll)
+            helm::gdi::testing::keep_png(*helm::user::snapshot_window(m_graph->gauge().m_hWnd), "graph_quiet_data");
+        closing();
     }
 }
 

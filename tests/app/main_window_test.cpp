@@ -93,6 +93,12 @@ TEST_F(MainWindowLink, HeadingsReachEveryDisplayAndTheWatchdogResetsThemWhileThe
     EXPECT_FLOAT_EQ(graph.ring(4).GetLastValue(), held.Heading);
     EXPECT_FLOAT_EQ(graph.ring(1).GetLastValue(), held.Roll);
     EXPECT_FLOAT_EQ(graph.ring(2).GetLastValue(), held.Pitch);
+    // Once data are quiet the gauge is handed the samples that came after
+    // its last redraw: its time range ends at the newest.
+    ASSERT_TRUE(pump_until([&] { return !graph.F_HasPending(); }, 5000));
+    double range_low = 0, range_high = 0;
+    m_app.m_graph.gauge().F_GetTimeRange(&range_low, &range_high);
+    EXPECT_NEAR(range_high, graph.ring(1).GetLastTime() / 1000, 1e-9);
     // Pictures for a person to look at; the panels lie over the main window.
     using helm::gdi::testing::keep_png;
     keep_png(*helm::user::snapshot_window(m_main->F_GetExpertView().m_hWnd), "helmsight_expert_view");
@@ -114,11 +120,7 @@ TEST_F(MainWindowLink, HeadingsReachEveryDisplayAndTheWatchdogResetsThemWhileThe
     ASSERT_TRUE(reference.Create(IDD_COMPASS_ROSE, &host));
     reference.MoveWindow(0, 0, docked.Width(), docked.Height());
     reference.ShowWindow(SW_SHOW);
-    auto same_as_reference = [&](float heading, float roll, float pitch) {
-        reference.P_SetHeading(heading);
-        reference.P_SetPitch(pitch);
-        reference.P_SetRoll(roll);
-        driver::pump_until_idle();
+    auto compare_with_reference = [&] {
         auto shown = helm::user::snapshot_window(rose.m_hWnd);
         auto expected = helm::user::snapshot_window(reference.m_hWnd);
         helm::gdi::testing::keep_png(*shown, "main_window_compass");
@@ -129,6 +131,14 @@ TEST_F(MainWindowLink, HeadingsReachEveryDisplayAndTheWatchdogResetsThemWhileThe
         // A compass with no card drawn (no control) would be blank in both.
         const int ink = helm::gdi::testing::ink_count(*shown, helm::gdi::testing::whole(*shown), shown->pixel(0, 0));
         return testing::AssertionResult(differ == 0 && ink > 1000) << differ << " pixels differ, ink " << ink;
+    };
+    // The compass draws a change too small to see once the attitude holds.
+    auto same_as_reference = [&](float heading, float roll, float pitch) {
+        reference.P_SetHeading(heading);
+        reference.P_SetPitch(pitch);
+        reference.P_SetRoll(roll);
+        pump_until([&] { return bool(compare_with_reference()); }, 5000);
+        return compare_with_reference();
     };
     EXPECT_TRUE(same_as_reference(held.Heading, held.Roll, held.Pitch));
     m_main->SendMessage(WM_COMMAND, 3782, 0);

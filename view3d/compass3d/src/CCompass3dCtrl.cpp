@@ -27,12 +27,8 @@ public:
     HRESULT F_SetCompassAttitude(double cap, double roulis, double tangage) override
     {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
-        if (m_view && m_view->m_hWnd) {
-            m_view->m_heading = cap;
-            m_view->m_roll = roulis;
-            m_view->m_pitch = tangage;
-            m_view->InvalidateRect(nullptr, FALSE);
-        }
+        if (m_view && m_view->m_hWnd)
+            m_view->SetAttitude(cap, roulis, tangage);
         return S_OK;
     }
     HRESULT F_SetCompassQuality(short quality) override

@@ -1,5 +1,6 @@
 #include "CCompass3dView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 namespace {
 
 constexpr double degrees_per_radian = 57.29577951308232;
+constexpr UINT_PTR frame_timer = 1;
 
 // Which slots each quality shows, in order, and whether it is transparent.
 struct Quality {
@@ -25,8 +27,74 @@ const Quality qualities[] = {
 
 }  // namespace
 
+BEGIN_MESSAGE_MAP(CCompass3dView, CVarnek3dView)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
 // The scene goes before the records its items point at.
 CCompass3dView::~CCompass3dView() { ClearScene(); }
+
+void CCompass3dView::SetAttitude(double heading, double roll, double pitch)
+{
+    if (heading == m_heading && roll == m_roll && pitch == m_pitch)
+        return;
+    m_heading = heading;
+    m_roll = roll;
+    m_pitch = pitch;
+    if (!m_hWnd || m_visibleWaiting)
+        return;
+    if (!MovedVisibly()) {
+        // Restarted by each small change: drawn once the attitude holds.
+        SetTimer(frame_timer, settle_ms, nullptr);
+        return;
+    }
+    const ULONGLONG since = GetTickCount64() - m_frameAskedMs;
+    if (m_frameAskedMs == 0 || since >= shortest_frame_ms) {
+        AskFrame();
+        return;
+    }
+    m_visibleWaiting = SetTimer(frame_timer, static_cast<UINT>(shortest_frame_ms - since), nullptr) != 0;
+    if (!m_visibleWaiting)
+        AskFrame();
+}
+
+bool CCompass3dView::MovedVisibly() const
+{
+    if (m_frameAskedMs == 0)
+        return true;
+    // How far a turn carries the farthest point of each moving item, as
+    // parts of the view's width at the scene's fixed camera: the card's rim,
+    // the vessel's ends for pitch and its sides and superstructure for roll.
+    constexpr double card_radius = 0.45, vessel_half_length = 0.11, vessel_half_beam = 0.07;
+    CRect client;
+    GetClientRect(&client);
+    const double width = client.Width();
+    const double turn = std::remainder(m_heading - m_shown[0], 360.0);
+    const double pixels = width / degrees_per_radian *
+                          std::max({std::abs(turn) * card_radius, std::abs(m_roll - m_shown[1]) * vessel_half_beam,
+                                    std::abs(m_pitch - m_shown[2]) * vessel_half_length});
+    return pixels >= 1;
+}
+
+void CCompass3dView::AskFrame()
+{
+    KillTimer(frame_timer);
+    m_visibleWaiting = false;
+    m_shown[0] = m_heading;
+    m_shown[1] = m_roll;
+    m_shown[2] = m_pitch;
+    m_frameAskedMs = std::max<ULONGLONG>(GetTickCount64(), 1);
+    InvalidateRect(nullptr, FALSE);
+}
+
+void CCompass3dView::OnTimer(UINT_PTR id)
+{
+    if (id != frame_timer) {
+        CVarnek3dView::OnTimer(id);
+        return;
+    }
+    AskFrame();
+}
 
 void CCompass3dView::DerivedSceneLimitRotX(bool* limited, float* min, float* max)
 {

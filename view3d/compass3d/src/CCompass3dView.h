@@ -18,6 +18,16 @@ public:
 
     // Rebuilds the scene for a quality (-1 to 4; other values leave it empty).
     void BuildScene(short quality);
+    // Takes an attitude (degrees). A frame of the software rasteriser costs
+    // milliseconds, so the view draws one only when the picture would change
+    // visibly: when the card's rim or the vessel's ends would move by a pixel
+    // or more since the last frame, at most one frame every
+    // shortest_frame_ms. A smaller change is drawn once the attitude has
+    // held still for settle_ms (a one-shot timer), so the newest attitude is
+    // always the one shown in the end.
+    void SetAttitude(double heading, double roll, double pitch);
+    static constexpr UINT shortest_frame_ms = 50;
+    static constexpr UINT settle_ms = 300;
 
     double m_heading = 0, m_roll = 0, m_pitch = 0;  // degrees
     short m_infoMode = 0;
@@ -50,5 +60,16 @@ private:
     // z and x, then scales.
     void Place(const CompassMesh& mesh, double y, double z, double x) const;
 
+    // Whether the picture of the present attitude differs visibly from the
+    // last frame's.
+    bool MovedVisibly() const;
+    void AskFrame();
+    void OnTimer(UINT_PTR id);
+
     std::array<std::unique_ptr<ItemRecord>, slotCount> m_items;
+    double m_shown[3] = {};        // heading, roll, pitch of the last frame asked for
+    ULONGLONG m_frameAskedMs = 0;  // when it was asked for; 0 never
+    bool m_visibleWaiting = false; // a visible change waits for the shortest frame time
+
+    DECLARE_MESSAGE_MAP()
 };

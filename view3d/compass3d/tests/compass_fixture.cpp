@@ -68,6 +68,11 @@ HWND CompassTest::view() const { return ::GetDlgItem(compass()->GetSafeHwnd(), 0
 std::shared_ptr<helm::gdi::Surface> CompassTest::picture()
 {
     InvalidateRect(view(), nullptr, FALSE);
+    return shown();
+}
+
+std::shared_ptr<helm::gdi::Surface> CompassTest::shown()
+{
     auto whole = helm::user::snapshot_window(m_main.m_hWnd);
     const RECT r = helm::user::rect_in_snapshot(m_main.m_hWnd, view(), true);
     auto part = helm::gdi::Surface::create(r.right - r.left, r.bottom - r.top);

@@ -38,8 +38,11 @@ protected:
     CWnd* compass() const;
     // The 3D view inside the control.
     HWND view() const;
-    // The compass's view as the screen shows it.
+    // The compass's view as the screen shows it: a frame of the present
+    // attitude.
     std::shared_ptr<helm::gdi::Surface> picture();
+    // The view as last painted, without asking it for a frame.
+    std::shared_ptr<helm::gdi::Surface> shown();
 
     CWnd m_main;
     std::unique_ptr<C_Q_DlgCompassRose> m_rose;

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "../src/CCompass3dView.h"
 #include "../src/CompassMeshes.h"
 #include "compass_fixture.h"
 #include "helm/gdi/pixel_checks.h"
 #include "helm/user/common_dialogs.h"
+#include "helm/user/snapshot.h"
 #include "helm/user/testing/driver.h"
 #include "helm/scene3d/Scene3d.h"
 
@@ -51,6 +53,71 @@ TEST(Compass3dMeshes, ColourComponentsBecomeBytesOfTheirPalettes)
     } cases[] = {{0, 0}, {0.5, 128}, {0.949, 242}, {0.039, 9}, {0.999, 255}, {1.0, 255}, {-0.2, 0}, {1.5, 255}};
     for (const auto& c : cases)
         EXPECT_EQ(colour_byte(c.component), c.byte) << c.component;
+}
+
+// A frame of the software rasteriser costs milliseconds: the view asks for
+// one at once only when the picture would move by a pixel or more, and draws
+// a smaller change once the attitude holds still.
+TEST_F(Compass3dTest, OnlyAVisibleChangeIsDrawnAtOnceAndTheNewestAttitudeIsShownInTheEnd)
+{
+    namespace driver = helm::user::testing;
+    // The view has a frame to paint, waiting for nothing but timers (the
+    // paint itself is left for the test to see).
+    auto frame_asked = [&] { return GetUpdateRect(view(), nullptr, FALSE) != FALSE; };
+    auto frame_asked_soon = [&] {
+        const ULONGLONG end = GetTickCount64() + 5000;
+        while (!frame_asked() && GetTickCount64() < end) {
+            MSG msg;
+            while (PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE))
+                DispatchMessage(&msg);
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_TIMER);
+        }
+        return frame_asked();
+    };
+    struct Case {
+        const char* name;
+        float heading, roll, pitch;  // added to the attitude last drawn
+        bool at_once;
+    };
+    const Case cases[] = {
+        {"a tenth of a degree of heading", 0.1f, 0, 0, false},
+        {"half a degree of roll", 0, 0.5f, 0, false},
+        {"half a degree of pitch", 0, 0, 0.5f, false},
+        {"two degrees of heading", 2, 0, 0, true},
+        {"heading through north", -359.9f, 0, 0, false},
+        {"five degrees of roll", 0, 5, 0, true},
+        {"three degrees of pitch", 0, 0, 3, true},
+    };
+    float heading = 10, roll = 0, pitch = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A frame of a clearly new attitude, painted, and older than the
+        // shortest time between frames.
+        heading += 40;
+        attitude(heading, roll, pitch);
+        ASSERT_TRUE(frame_asked_soon());
+        driver::pump_until_idle();
+        const ULONGLONG drawn = GetTickCount64();
+        ASSERT_TRUE(driver::pump_until([&] { return GetTickCount64() > drawn + 2 * CCompass3dView::shortest_frame_ms; },
+                                       5000));
+        ASSERT_FALSE(frame_asked());
+
+        heading += c.heading;
+        roll += c.roll;
+        pitch += c.pitch;
+        attitude(heading, roll, pitch);
+        EXPECT_EQ(frame_asked(), c.at_once);
+        EXPECT_TRUE(frame_asked_soon());
+        driver::pump_until_idle();
+        // What the view shows is what a frame of the newest attitude shows.
+        auto settled = shown();
+        auto newest = picture();
+        int differ = 0;
+        for (int y = 0; y < newest->height(); ++y)
+            for (int x = 0; x < newest->width(); ++x)
+                differ += settled->pixel(x, y) != newest->pixel(x, y);
+        EXPECT_EQ(differ, 0);
+    }
 }
 
 TEST_F(Compass3dTest, TheCardTurnsWithTheHeading)

@@ -3,7 +3,10 @@
 // through CFt. The main window feeds it one sample at a time by curve
 // (1 roll, 2 pitch, 3 heave or speed norm, 4 heading) with the record's
 // time in milliseconds; the plot manager hands the gauge its visible window
-// at most twice a second. Its placement is kept in the application's
+// at most twice a second, and what came after the last redraw once no
+// sample has come for a refresh period (a one-shot timer restarted by each
+// sample), so the curves reach the newest samples when data stop or come
+// slowly. Its placement is kept in the application's
 // profile, section "Window State", key "Graph". Samples are ignored while
 // the dialog or its gauge has no window.
 #pragma once
@@ -37,6 +40,7 @@ protected:
     void OnCancel() override;
     void OnClose();
     void OnSize(UINT type, int cx, int cy);
+    void OnTimer(UINT_PTR id);
 
 private:
     void save_placement();

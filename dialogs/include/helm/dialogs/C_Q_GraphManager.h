@@ -2,7 +2,9 @@
 // time by curve (1 roll, 2 pitch, 3 heave or speed norm, 4 heading) into
 // four time/value rings; the gauge is handed the samples of its visible
 // time window at most once per refresh period, driven by the arriving
-// samples (no timer), and each value axis widens when data leave it.
+// samples, and each value axis widens when data leave it. The samples that
+// came after the last redraw wait for the next one: the dialog hands them
+// over with F_RefreshPending once data are quiet.
 //
 // Times are the caller's millisecond tick, taken as the unsigned difference
 // from the first sample: the tick wraps after 49.7 days, and a sample that
@@ -41,6 +43,10 @@ public:
     void F_Reset();
     // Hands the gauge the samples of its visible time window now.
     void F_Refresh();
+    // True when a ring holds a sample newer than the gauge was last handed.
+    bool F_HasPending() const;
+    // Hands the gauge what came after the last redraw, if anything did.
+    void F_RefreshPending();
 
     const CScrollBuffer& ring(unsigned curve) const { return m_rings[curve - 1]; }
 
@@ -53,6 +59,7 @@ private:
     };
     void autoscale(Axis& axis, double dataMin, double dataMax);
     void restart(std::uint32_t originTick);
+    int window_ring() const;
 
     CFt* m_control = nullptr;
     CScrollBuffer m_rings[curves];
@@ -64,6 +71,7 @@ private:
     double m_refresh_period_ms = 500;
     double m_window_ms = 1000;
     double m_last_refresh_ms = 0;
+    double m_drawn_ms[curves] = {-1, -1, -1, -1};  // by ring: its newest time at the last redraw, -1 none
     bool m_has_origin = false;
     std::uint32_t m_origin = 0;
     bool m_busy = false;
