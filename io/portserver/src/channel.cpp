@@ -58,7 +58,8 @@ void Channel::take_block(const BYTE* bytes, uint32_t length, double timeMs, cons
     if (at < 0)
         return;
     m_dump.raw(bytes, length);
-    m_raw.post(m_raw_message, static_cast<WPARAM>(m_port), static_cast<LPARAM>(at) + MMF_HEADER_SIZE);
+    m_raw.post(m_raw_message, static_cast<WPARAM>(m_port), static_cast<LPARAM>(at) + MMF_HEADER_SIZE,
+               static_cast<LPARAM>(m_raw_ring.last_stamp()));
     m_parser.on_block(bytes, length, timeMs, localTime);
 }
 
