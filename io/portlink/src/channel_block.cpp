@@ -186,6 +186,18 @@ int ChannelBlock::prune_dead_subscribers(DWORD except)
     return static_cast<int>(std::count_if(ids, ids + count, [except](DWORD id) { return except == 0 || id != except; }));
 }
 
+bool ChannelBlock::lists(DWORD thread) const
+{
+    if (!m_view || thread == 0)
+        return false;
+    const sMMF_HEADER& h = *header();
+    const int32_t listed = h.subscriber_count;
+    const int32_t count = std::clamp<int32_t>(listed, 0, MMF_MAX_SUBSCRIBERS);
+    DWORD ids[MMF_MAX_SUBSCRIBERS];
+    std::memcpy(ids, h.subscribers, sizeof ids);
+    return std::find(ids, ids + count, thread) != ids + count;
+}
+
 void ChannelBlock::remove_subscribers(const DWORD* ids, int count)
 {
     const DWORD result = WaitForSingleObject(m_mutex, MMF_MUTEX_WAIT_MS);

@@ -83,6 +83,8 @@ public:
     // with WM_NULL) and returns how many are left, `except` (the server's
     // own monitor thread) not counted.
     int prune_dead_subscribers(DWORD except = 0);
+    // Whether `thread` is on the subscriber list.
+    bool lists(DWORD thread) const;
 
     bool valid() const { return m_view != nullptr; }
     int port() const { return m_port; }
