@@ -128,6 +128,74 @@ TEST_F(ServerFailures, ASubscriberKilledOnAQuietLineIsNotCountedAtClose)
     EXPECT_TRUE(helm::test::eventually([] { return !server_running(); }, 10000));
 }
 
+// Switches port <port> on (a port already on stays as it is); with
+// "subscribe" joins both its blocks; then publishes "ready" and waits to
+// be killed.
+HELM_TEST_CHILD(switch_on_and_wait)
+{
+    const int port = std::atoi(args.at(0).c_str());
+    MSG msg;
+    PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    F_SetPortON(port);
+    if (F_GetPortOnOff(port) != 1)
+        return 2;
+    sMMF_CLIENT client{};
+    if (args.at(1) == "subscribe" &&
+        (F_OpenSerialMMF(&client, port) != 1 || F_ConnectThreadToMMF(&client, GetCurrentThreadId(), 2) != 1))
+        return 3;
+    helm::test::write_file(args.at(2), "ready");
+    for (;;)
+        wait_for_message(&msg, 1000);
+}
+
+// A client killed while subscribed to a port it switched on cannot switch
+// it off as it would have at its end: the server sees the death and turns
+// the port off (in the file too). A port switched on by a program that did
+// not stay subscribed (a settings program) stays on, as one switched on by
+// a client that lives while the killed one was only subscribed.
+TEST_F(ServerFailures, APortSwitchedOnByAClientKilledWhileSubscribedTurnsOff)
+{
+    helm::serial::testing::PtyPort second(2), third(3);
+    ASSERT_TRUE(second.ok() && third.ok());
+    ASSERT_FALSE(server_running());
+    ASSERT_EQ(F_RunServerInSleepMode(0), 1);
+    ASSERT_TRUE(helm::test::eventually(server_running, 10000));
+    for (int port = 1; port <= 3; ++port)
+        ASSERT_EQ(F_ConfigPort(port, 19200, TWOSTOPBITS, ODDPARITY, 8, "NMEA0183"), 1) << port;
+    ASSERT_EQ(F_SetPortON(3), 1);  // by this process, which lives on
+    struct Case {
+        int port;
+        const char* subscribe;
+        int on_after;
+    } cases[] = {
+        {1, "subscribe", 0},     // switched on and subscribed: turns off
+        {2, "no", 1},            // switched on, never subscribed: stays on
+        {3, "subscribe", 1},     // subscribed to a port another switched on
+    };
+    std::vector<helm::test::Child> children;
+    for (const Case& c : cases) {
+        const std::string ready = m_dir.file("ready" + std::to_string(c.port));
+        children.push_back(helm::test::spawn_child("switch_on_and_wait", {std::to_string(c.port), c.subscribe, ready}));
+        ASSERT_TRUE(helm::test::eventually([&] { return !helm::test::read_file(ready).empty(); }, 10000)) << c.port;
+        ASSERT_EQ(F_GetPortOnOff(c.port), 1) << c.port;
+    }
+    sMMF_CLIENT client{};
+    ASSERT_EQ(F_OpenSerialMMF(&client, 1), 1);
+    for (auto& child : children)
+        child.kill();
+    // The line stays quiet: no failed post tells the server of the death.
+    EXPECT_TRUE(helm::test::eventually([] { return F_GetPortOnOff(1) == 0; }, 10000));
+    EXPECT_EQ(+helm::portlink::parsed_header(client)->on, 0);
+    EXPECT_EQ(+helm::portlink::parsed_header(client)->subscriber_count, 0) << "its dead subscription stayed";
+    for (const Case& c : cases)
+        EXPECT_EQ(F_GetPortOnOff(c.port), c.on_after) << c.port;
+    // Switched on again, the port works as before.
+    EXPECT_EQ(F_SetPortON(1), 1);
+    EXPECT_EQ(F_ConnectWriteDataToPort(1, "on\r\n"), 1);
+    EXPECT_EQ(m_pty->read(4), "on\r\n");
+    F_CloseSerialMMF(&client);
+}
+
 // A device that goes away turns its port off, in the header and in the
 // settings file, so that a client sees it and switching the port on again
 // tries the device again.

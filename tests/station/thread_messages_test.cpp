@@ -399,4 +399,81 @@ TEST(CrossProcessThreadMessages, AStoppedReceiverNeverMakesItsSenderWait)
     EXPECT_EQ(child.wait(), 0);
 }
 
+// Publishes "<thread id> <system tid>", then counts the messages it takes
+// from the warm-up (WM_APP, wParam 0) on; answers the count at WM_APP + 2.
+HELM_TEST_CHILD(count_wakes)
+{
+    helm::kernel::ensure_current_queue();
+    publish(args.at(0), std::to_string(GetCurrentThreadId()) + " " + std::to_string(::gettid()));
+    MSG msg{};
+    WPARAM taken = 0;
+    for (;;) {
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 60000, QS_POSTMESSAGE) == WAIT_TIMEOUT)
+                return 40;
+            continue;
+        }
+        if (msg.message == WM_APP && msg.wParam == 0) {
+            PostThreadMessage(static_cast<DWORD>(msg.lParam), WM_APP + 3, 0, 0);
+            taken = 0;
+        } else if (msg.message == WM_APP) {
+            ++taken;
+        } else if (msg.message == WM_APP + 2) {
+            return PostThreadMessage(static_cast<DWORD>(msg.wParam), WM_APP + 3, taken, 0) ? 0 : 41;
+        }
+    }
+}
+
+// Posts made while a wake batch is open reach the receiver's queue whole,
+// but do not wake it before the batch closes: each post below waits until
+// the receiver sleeps, so that a wake per post would show as a sleep (a
+// voluntary context switch) per post.
+TEST(CrossProcessThreadMessages, AWakeBatchWakesItsReceiverOnce)
+{
+    helm::kernel::ensure_current_queue();
+    helm::test::TempDir dir;
+    auto child = spawn_child("count_wakes", {dir.file("tid")});
+    ASSERT_TRUE(wait_for_file(dir.file("tid")));
+    std::istringstream ids(helm::test::read_file(dir.file("tid")));
+    DWORD receiver = 0;
+    long system_tid = 0;
+    ids >> receiver >> system_tid;
+    const std::string stat = "/proc/" + std::to_string(child.pid()) + "/task/" + std::to_string(system_tid) + "/stat";
+    auto receiver_sleeps = [&] { return helm::test::read_file(stat).find(") S") != std::string::npos; };
+    const auto me = static_cast<LPARAM>(GetCurrentThreadId());
+    // The warm-up: the receiver has handed over its bell.
+    ASSERT_TRUE(helm::test::eventually([&] { return PostThreadMessage(receiver, WM_APP, 0, me) != FALSE; }));
+    MSG msg{};
+    ASSERT_TRUE(get_message_within(msg, 20000));
+    ASSERT_EQ(msg.message, static_cast<UINT>(WM_APP + 3));
+
+    // The times the receiver went to sleep (voluntary context switches).
+    auto sleeps_so_far = [&] {
+        const std::string status = helm::test::read_file("/proc/" + std::to_string(child.pid()) + "/task/" +
+                                                         std::to_string(system_tid) + "/status");
+        const size_t at = status.find("voluntary_ctxt_switches:");
+        return at == std::string::npos ? -1L : std::strtol(status.c_str() + at + 24, nullptr, 10);
+    };
+    constexpr int posts = 20;
+    {
+        helm::kernel::WakeBatch batch;
+        ASSERT_TRUE(helm::test::eventually(receiver_sleeps));
+        const long before = sleeps_so_far();
+        for (int i = 1; i <= posts; ++i) {
+            ASSERT_TRUE(helm::test::eventually(receiver_sleeps));
+            ASSERT_TRUE(PostThreadMessage(receiver, WM_APP, static_cast<WPARAM>(i), 0)) << GetLastError();
+        }
+        ASSERT_TRUE(helm::test::eventually(receiver_sleeps));
+        // Two at most: the first sleep seen may have been another (its
+        // answer to the warm-up) before the one for the next message.
+        EXPECT_LE(sleeps_so_far() - before, 2) << "the receiver was woken while the batch was open";
+    }
+    ASSERT_TRUE(helm::test::eventually(receiver_sleeps));
+    ASSERT_TRUE(PostThreadMessage(receiver, WM_APP + 2, GetCurrentThreadId(), 0));
+    ASSERT_TRUE(get_message_within(msg, 20000));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_APP + 3));
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>(posts)) << "posts of the batch lost";
+    EXPECT_EQ(child.wait(), 0);
+}
+
 }  // namespace

@@ -29,7 +29,8 @@ bool ChannelBlock::create(int port, BlockKind kind, const char* protocol)
         SetLastError(ERROR_ALREADY_EXISTS);
         return false;
     }
-    m_mapping = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, MMF_BLOCK_SIZE, names.mapping);
+    const DWORD size = kind == BlockKind::raw ? RAW_BLOCK_MAPPING_SIZE : MMF_BLOCK_SIZE;
+    m_mapping = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, names.mapping);
     if (!m_mapping) {
         close();
         return false;
@@ -37,7 +38,7 @@ bool ChannelBlock::create(int port, BlockKind kind, const char* protocol)
     const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
     // An existing mapping keeps its own size; the view of a whole block
     // fails on one that is too small.
-    m_view = MapViewOfFile(m_mapping, FILE_MAP_ALL_ACCESS, 0, 0, MMF_BLOCK_SIZE);
+    m_view = MapViewOfFile(m_mapping, FILE_MAP_ALL_ACCESS, 0, 0, size);
     if (!m_view) {
         const DWORD error = GetLastError();
         close();
@@ -65,6 +66,9 @@ bool ChannelBlock::create(int port, BlockKind kind, const char* protocol)
     h.subscriber_count = kept;
     std::memcpy(h.subscribers, subscribers, static_cast<size_t>(kept) * sizeof(DWORD));
     set_protocol(protocol);
+    // Stamps a server that went away left there are not this one's.
+    if (uint64_t* stamps = raw_stamps())
+        std::memset(stamps, 0, RAW_STAMP_TABLE_SIZE);
     return true;
 }
 
@@ -182,6 +186,18 @@ int ChannelBlock::prune_dead_subscribers(DWORD except)
     return static_cast<int>(std::count_if(ids, ids + count, [except](DWORD id) { return except == 0 || id != except; }));
 }
 
+bool ChannelBlock::lists(DWORD thread) const
+{
+    if (!m_view || thread == 0)
+        return false;
+    const sMMF_HEADER& h = *header();
+    const int32_t listed = h.subscriber_count;
+    const int32_t count = std::clamp<int32_t>(listed, 0, MMF_MAX_SUBSCRIBERS);
+    DWORD ids[MMF_MAX_SUBSCRIBERS];
+    std::memcpy(ids, h.subscribers, sizeof ids);
+    return std::find(ids, ids + count, thread) != ids + count;
+}
+
 void ChannelBlock::remove_subscribers(const DWORD* ids, int count)
 {
     const DWORD result = WaitForSingleObject(m_mutex, MMF_MUTEX_WAIT_MS);
@@ -211,6 +227,15 @@ int64_t RawRingWriter::write(ChannelBlock& block, double timeStampMs, const SYST
     const int64_t at = raw_ring_place(m_next, length, m_ring);
     if (at < 0)
         return -1;
+    const auto begin = static_cast<uint32_t>(at);
+    const uint32_t end = begin + RAW_RECORD_HEAD_SIZE + length;
+    uint64_t* stamps = block.raw_stamps();
+    m_spans.release(begin, end, [stamps](DWORD, uint32_t gone) {
+        if (stamps)
+            std::atomic_ref(stamps[gone % RAW_STAMP_SLOTS]).store(0, std::memory_order_relaxed);
+    });
+    // The slots are cleared before any byte they vouch for changes.
+    std::atomic_thread_fence(std::memory_order_release);
     sRAW_RECORD head{};
     head.time_stamp_ms = timeStampMs;
     head.length = static_cast<WORD>(length);
@@ -219,7 +244,13 @@ int64_t RawRingWriter::write(ChannelBlock& block, double timeStampMs, const SYST
     std::memcpy(record, &head, sizeof head);
     if (length > 0)
         std::memcpy(record + RAW_RECORD_HEAD_SIZE, data, length);
-    m_next = static_cast<uint32_t>(at) + RAW_RECORD_HEAD_SIZE + length;
+    m_stamp = m_stamp + 1 != 0 ? m_stamp + 1 : 1;
+    m_spans.hold(begin, end - begin, m_stamp);
+    // After the record's bytes, before its announcement.
+    if (stamps)
+        std::atomic_ref(stamps[m_stamp % RAW_STAMP_SLOTS])
+            .store(raw_stamp_slot_value(m_stamp, begin), std::memory_order_release);
+    m_next = end;
     block.header()->last_record_offset = static_cast<int32_t>(at);
     return at;
 }

@@ -13,13 +13,19 @@ sMMF_HEADER* header_of(const sMMF_BLOCK_CLIENT& block) { return static_cast<sMMF
 
 // Mapping, view, then mutex; a mutex that cannot be opened leaves its handle
 // null. A view of a whole block is asked for, so a mapping of that name that
-// is smaller than a block cannot be used to reach past its end.
-bool open_block(sMMF_BLOCK_CLIENT& block, const BlockNames& names)
+// is smaller than a block cannot be used to reach past its end. A raw block
+// is mapped with its stamp table when it has one (`spare` 1 then).
+bool open_block(sMMF_BLOCK_CLIENT& block, const BlockNames& names, BlockKind kind)
 {
     block.mapping = OpenFileMapping(FILE_MAP_ALL_ACCESS, FALSE, names.mapping);
     if (!block.mapping)
         return false;
-    block.view = MapViewOfFile(block.mapping, FILE_MAP_ALL_ACCESS, 0, 0, MMF_BLOCK_SIZE);
+    if (kind == BlockKind::raw) {
+        block.view = MapViewOfFile(block.mapping, FILE_MAP_ALL_ACCESS, 0, 0, RAW_BLOCK_MAPPING_SIZE);
+        block.spare = block.view ? 1 : 0;
+    }
+    if (!block.view)
+        block.view = MapViewOfFile(block.mapping, FILE_MAP_ALL_ACCESS, 0, 0, MMF_BLOCK_SIZE);
     if (!block.view)
         return false;
     block.mutex = OpenMutex(MUTEX_ALL_ACCESS, FALSE, names.mutex);
@@ -220,6 +226,50 @@ int read_raw_text(const sMMF_CLIENT& handle, LPARAM offset, char* out, size_t si
     return head.text_length;
 }
 
+namespace {
+
+// The raw stamp slot of `stamp` still vouches for the record at `offset`
+// (from the block's start); read afresh, after what was read before it.
+bool raw_slot_holds(const sMMF_BLOCK_CLIENT& raw, LPARAM offset, LPARAM stamp)
+{
+    auto* slots = reinterpret_cast<uint64_t*>(static_cast<BYTE*>(raw.view) + MMF_BLOCK_SIZE);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    const uint64_t found =
+        std::atomic_ref(slots[static_cast<uint32_t>(stamp) % RAW_STAMP_SLOTS]).load(std::memory_order_acquire);
+    return found == raw_stamp_slot_value(static_cast<uint32_t>(stamp), static_cast<uint32_t>(offset - MMF_HEADER_SIZE));
+}
+
+}  // namespace
+
+int read_raw_record(const sMMF_CLIENT& handle, LPARAM offset, BYTE* out, size_t size, LPARAM stamp)
+{
+    if (!out)
+        return -1;
+    const bool checked = stamp != 0 && handle.raw.spare == 1 && handle.raw.view && offset >= MMF_HEADER_SIZE &&
+                         offset < MMF_BLOCK_SIZE;
+    // Whatever was found, a record no longer there is told as such: its
+    // head may have been half written over when its bounds were read.
+    auto result = [&](int found) {
+        return checked && !raw_slot_holds(handle.raw, offset, stamp) ? record_overwritten : found;
+    };
+    if (checked && !raw_slot_holds(handle.raw, offset, stamp))
+        return record_overwritten;
+    BYTE* record = nullptr;
+    if (!get_record(handle.raw, offset, &record, BlockKind::raw))
+        return result(-1);
+    // One copy of the head, so that a writer changing it meanwhile cannot
+    // move the bounds after they were checked.
+    sRAW_RECORD head;
+    std::memcpy(&head, record, sizeof head);
+    const uint64_t extent = RAW_RECORD_HEAD_SIZE + static_cast<uint64_t>(head.length);
+    if (extent > static_cast<uint64_t>(MMF_BLOCK_SIZE - offset) || extent > size)
+        return result(-1);
+    std::memcpy(out, &head, sizeof head);
+    std::memcpy(out + sizeof head, record + sizeof head, head.length);
+    // Written over while it was copied: what was copied is not the record.
+    return result(static_cast<int>(extent));
+}
+
 }  // namespace helm::portlink
 
 using namespace helm::portlink;
@@ -232,9 +282,9 @@ int F_OpenSerialMMF(sMMF_CLIENT* handle, int port)
     if (!is_channel_port(port))
         return 0;
     handle->port = static_cast<DWORD>(port);
-    if (!open_block(handle->parsed, block_names(port, BlockKind::parsed)))
+    if (!open_block(handle->parsed, block_names(port, BlockKind::parsed), BlockKind::parsed))
         return 0;
-    if (!open_block(handle->raw, block_names(port, BlockKind::raw)))
+    if (!open_block(handle->raw, block_names(port, BlockKind::raw), BlockKind::raw))
         return 0;
     return 1;
 }

@@ -2,7 +2,11 @@
 // the same process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <deque>
+#include <mutex>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -273,6 +277,121 @@ TEST_F(ChannelClientTest, AnAnnouncedRecordIsReadOnlyWhileItIsThere)
     EXPECT_STREQ(out, "$PKVTR,2*00");
     EXPECT_EQ(read_raw_text(m_client, 1438, out, sizeof out), 11) << "unchecked without a stamp";
     F_DisconnectThreadToMMF(&m_client, GetCurrentThreadId());
+}
+
+// A raw reader told of a record (its offset and stamp) reads it while the
+// ring has not come round over it, and is told it is gone once any of its
+// bytes has been written again, also when another record now starts at its
+// offset.
+TEST_F(ChannelClientTest, AnAnnouncedRawRecordIsReadOnlyWhileItIsThere)
+{
+    RawRingWriter writer(RawRing::serial);
+    std::vector<BYTE> data(1000);
+    auto write = [&](BYTE fill) {
+        std::fill(data.begin(), data.end(), fill);
+        const int64_t at = writer.write(m_raw, fill, SYSTEMTIME{}, data.data(), static_cast<uint32_t>(data.size()));
+        EXPECT_GE(at, 0);
+        return std::pair<LPARAM, LPARAM>{at + MMF_HEADER_SIZE, writer.last_stamp()};
+    };
+    std::vector<BYTE> out(2000);
+    auto read = [&](std::pair<LPARAM, LPARAM> record) {
+        return read_raw_record(m_client, record.first, out.data(), out.size(), record.second);
+    };
+    const auto first = write(1);
+    const auto second = write(2);
+    const auto third = write(3);
+    ASSERT_EQ(read(first), 1026);
+    EXPECT_EQ(out[26], 1);
+    EXPECT_EQ(out[1025], 1);
+    // 62 records of 1026 bytes fill the ring; the 63rd goes to 0, over the
+    // first.
+    for (BYTE fill = 4; fill <= 62; ++fill)
+        write(fill);
+    EXPECT_EQ(read(first), 1026) << "not yet come round";
+    const auto lapped = write(63);
+    ASSERT_EQ(lapped.first, first.first) << "the ring wraps where its placement says";
+    // The next, longer, covers the second and the head of the third.
+    data.resize(1500);
+    write(64);
+    struct Row {
+        const char* what;
+        std::pair<LPARAM, LPARAM> record;
+        int result;
+        BYTE fill;
+    } table[] = {
+        {"a record another now starts at", first, record_overwritten, 0},
+        {"a record written over whole", second, record_overwritten, 0},
+        {"a record written over in part", third, record_overwritten, 0},
+        {"the new record", lapped, 1026, 63},
+        {"another record's stamp", {lapped.first, second.second}, record_overwritten, 0},
+        {"no stamp: not checked", {first.first, 0}, 1026, 63},
+    };
+    for (const Row& row : table) {
+        EXPECT_EQ(read(row.record), row.result) << row.what;
+        if (row.result > 0) {
+            EXPECT_EQ(out[26], row.fill) << row.what;
+        }
+    }
+    EXPECT_EQ(read_raw_record(m_client, lapped.first, out.data(), 1025, lapped.second), -1) << "does not fit";
+}
+
+// A reader that races the writer round the ring never takes a half-written
+// or stale record for the one it was told of: every record it reads whole
+// is the announced one, byte for byte; the rest are told overwritten.
+TEST_F(ChannelClientTest, ARawReaderRacingTheWriterReadsOnlyWholeRecords)
+{
+    struct Told {
+        LPARAM offset, stamp;
+        double time;
+    };
+    std::mutex mutex;
+    std::deque<Told> told;
+    std::atomic<bool> done{false};
+    std::thread writer_thread([&] {
+        RawRingWriter writer(RawRing::serial);
+        std::vector<BYTE> data;
+        for (int i = 1; i <= 200000; ++i) {
+            // Lengths that vary, so that records start at ever other offsets.
+            data.assign(static_cast<size_t>(20 + i % 300), static_cast<BYTE>(i));
+            const int64_t at = writer.write(m_raw, i, SYSTEMTIME{}, data.data(), static_cast<uint32_t>(data.size()));
+            std::lock_guard lock(mutex);
+            told.push_back({at + MMF_HEADER_SIZE, writer.last_stamp(), static_cast<double>(i)});
+            if (told.size() > 4096)
+                told.pop_front();
+        }
+        done = true;
+    });
+    std::vector<BYTE> out(RAW_RECORD_HEAD_SIZE + 0xFFFF);
+    uint64_t whole = 0, overwritten = 0, wrong = 0;
+    for (;;) {
+        Told next{};
+        {
+            const bool finished = done;
+            std::lock_guard lock(mutex);
+            if (told.empty() && finished)
+                break;
+            if (told.empty())
+                continue;
+            next = told.front();
+            told.pop_front();
+        }
+        const int copied = read_raw_record(m_client, next.offset, out.data(), out.size(), next.stamp);
+        if (copied == record_overwritten) {
+            ++overwritten;
+            continue;
+        }
+        sRAW_RECORD head;
+        std::memcpy(&head, out.data(), sizeof head);
+        const auto fill = static_cast<BYTE>(static_cast<int>(next.time));
+        const bool same = copied == RAW_RECORD_HEAD_SIZE + head.length && head.time_stamp_ms == next.time &&
+                          head.length == 20 + static_cast<int>(next.time) % 300 &&
+                          std::all_of(out.begin() + RAW_RECORD_HEAD_SIZE, out.begin() + copied,
+                                      [fill](BYTE b) { return b == fill; });
+        ++(same ? whole : wrong);
+    }
+    writer_thread.join();
+    EXPECT_EQ(wrong, 0u) << whole << " whole, " << overwritten << " overwritten";
+    EXPECT_GT(whole, 0u);
 }
 
 TEST(ChannelClient, OpenFailsWithoutTheServersBlocks)

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "helm/kernel/messages.h"
+#include "helm/kernel/trace.h"
+#include "helm/portlink/port_settings.h"
 #include "helm/portlink/protocol_dispatch.h"
 
 namespace helm::portserver {
@@ -58,8 +61,30 @@ void Channel::take_block(const BYTE* bytes, uint32_t length, double timeMs, cons
     if (at < 0)
         return;
     m_dump.raw(bytes, length);
-    m_raw.post(m_raw_message, static_cast<WPARAM>(m_port), static_cast<LPARAM>(at) + MMF_HEADER_SIZE);
+    m_raw.post(m_raw_message, static_cast<WPARAM>(m_port), static_cast<LPARAM>(at) + MMF_HEADER_SIZE,
+               static_cast<LPARAM>(m_raw_ring.last_stamp()));
     m_parser.on_block(bytes, length, timeMs, localTime);
+}
+
+bool Channel::drop_dead_switcher()
+{
+    const DWORD thread = m_switched_on_by;
+    if (!m_on || thread == 0 || (!m_parsed.lists(thread) && !m_raw.lists(thread)))
+        return false;
+    // A thread that has left the list, or has not joined it yet, leaves
+    // the port as it is; a listed one is asked whether it lives.
+    if (kernel::post_thread_message(thread, WM_NULL, 0, 0, 0) || GetLastError() != ERROR_INVALID_THREAD_ID)
+        return false;
+    kernel::trace("Portserver: port %d: thread %u, which switched it on, died while subscribed; the port is switched "
+                  "off\n",
+                  m_port, thread);
+    m_switched_on_by = 0;
+    m_parsed.prune_dead_subscribers();
+    m_raw.prune_dead_subscribers();
+    if (close() != 1)
+        return false;
+    portlink::write_on_off(m_port, 0);
+    return true;
 }
 
 }  // namespace helm::portserver

@@ -64,6 +64,18 @@ public:
     portlink::ChannelBlock& parsed_block() { return m_parsed; }
     portlink::ChannelBlock& raw_block() { return m_raw; }
 
+    // The client thread (of another process) whose command switched the
+    // port on; 0 when the settings file, the operator or a thread of the
+    // server did, and once the port is off.
+    void set_switched_on_by(DWORD thread) { m_switched_on_by = thread; }
+    DWORD switched_on_by() const { return m_switched_on_by; }
+    // A client that switched the port on and died while subscribed to it
+    // (killed, it could not switch it off as it leaves) would keep the
+    // port on for good: the port turns off, in the file too, as that
+    // client would have switched it off, and its dead subscriptions go.
+    // True when it did.
+    bool drop_dead_switcher();
+
 protected:
     Channel(int port, const ChannelSetting& setting);
     // Takes the protocol's name and options (empty when absent), sets its
@@ -88,6 +100,7 @@ protected:
     const std::function<void(int)> m_state_changed;
     bool m_on = false;
     bool m_gone = false;
+    DWORD m_switched_on_by = 0;
     sPORT_PROTOCOL m_protocol{};
 
     portlink::ChannelBlock m_parsed;

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 
 namespace helm::portserver {
 
@@ -80,31 +79,22 @@ void ChannelParser::parse_frame(const char* frame, uint32_t length, double timeM
         static_cast<DWORD>(bytes) > MMF_RECORD_AREA_SIZE - offsets[0])
         return;
     const DWORD begin = offsets[0], end = offsets[0] + static_cast<DWORD>(bytes);
-    retire_records_in(begin, end);
+    // The records that lay there lose their stamps, so that a reader still
+    // holding one of them sees it gone before any of its bytes change.
+    m_spans.release(begin, end, [this](DWORD offset, uint32_t) {
+        if (offset <= MMF_RECORD_AREA_SIZE - PARSED_RECORD_HEAD_SIZE)
+            std::memset(m_parsed.record_area() + offset + PARSED_RECORD_STAMP_OFFSET, 0, sizeof(uint32_t));
+    });
     std::atomic_thread_fence(std::memory_order_release);
     std::memcpy(m_parsed.record_area() + begin, m_scratch.get() + begin, end - begin);
     for (int i = 0; i < count; ++i) {
         const DWORD next = i + 1 < count ? offsets[i + 1] : end;
         if (offsets[i] >= begin && next > offsets[i] && next <= end)
-            m_held[offsets[i]] = next - offsets[i];
+            m_spans.hold(offsets[i], next - offsets[i], 0);
     }
     portlink::announce_parsed_records(m_parsed, offsets, count);
     m_dump.parsed(stamp, m_parsed.record_area(), offsets, count);
     m_parsed_next = end;
-}
-
-void ChannelParser::retire_records_in(DWORD begin, DWORD end)
-{
-    // The first record that may reach into the range is the one before
-    // the first that starts in it.
-    auto it = m_held.lower_bound(begin);
-    if (it != m_held.begin() && std::prev(it)->first + std::prev(it)->second > begin)
-        --it;
-    while (it != m_held.end() && it->first < end) {
-        if (it->first <= MMF_RECORD_AREA_SIZE - PARSED_RECORD_HEAD_SIZE)
-            std::memset(m_parsed.record_area() + it->first + PARSED_RECORD_STAMP_OFFSET, 0, sizeof(uint32_t));
-        it = m_held.erase(it);
-    }
 }
 
 }  // namespace helm::portserver

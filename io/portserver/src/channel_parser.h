@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <map>
 #include <memory>
 
 #include <windows.h>
@@ -48,10 +47,6 @@ public:
 
 private:
     void parse_frame(const char* frame, uint32_t length, double timeMs);
-    // Before bytes [begin, end) of the ring are written: the records that
-    // lay there lose their stamps, so a reader still holding one of them
-    // sees it gone before any of its bytes change.
-    void retire_records_in(DWORD begin, DWORD end);
 
     const int m_port;
     std::FILE* const m_log;
@@ -66,8 +61,8 @@ private:
     // A frame is parsed here first, at the offsets it takes in the ring,
     // and copied into the ring only once it has parsed.
     std::unique_ptr<BYTE[]> m_scratch = std::make_unique<BYTE[]>(MMF_RECORD_AREA_SIZE);
-    // The records the ring holds: offset to size.
-    std::map<DWORD, DWORD> m_held;
+    // The records the ring holds.
+    portlink::RecordSpans m_spans;
 };
 
 }  // namespace helm::portserver

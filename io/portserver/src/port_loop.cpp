@@ -158,6 +158,9 @@ void PortLoop::run(std::promise<DWORD> started)
             kernel::trace("Portserver: the port loop's wait failed (errno %d)\n", errno);
             return;
         }
+        // What this round announces wakes each client once, at its end,
+        // however many records it took.
+        kernel::WakeBatch batch;
         for (int i = 0; i < ready; ++i) {
             const uint64_t key = events[i].data.u64;
             if (key == kCommands) {

@@ -3,7 +3,8 @@
 // queue (an eventfd) and on its own message queue, with a time-out for the
 // nearest deadline a channel asked for. Reading, framing, parsing and
 // announcing all happen on it, and so do the window's commands, so that a
-// channel's state has one owner and needs no lock.
+// channel's state has one owner and needs no lock. The clients a round of
+// events posts to are woken once each, when the round ends.
 #pragma once
 
 #include <sys/epoll.h>

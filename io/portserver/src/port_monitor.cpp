@@ -69,8 +69,13 @@ void PortMonitor::follow(sMMF_CLIENT& client, int port)
 
 void PortMonitor::keep(sMMF_CLIENT& client, int port, LPARAM offset)
 {
-    BYTE* record = nullptr;
-    if (F_GetRawMMFData(&client, offset, &record) != 1 || !record)
+    // A copy checked against the record's stamp: a record the ring came
+    // round over is skipped, never shown with another record's bytes.
+    BYTE* record = m_copy.data();
+    const int copied = portlink::read_raw_record(client, offset, record, m_copy.size(), GetMessageExtraInfo());
+    if (copied == portlink::record_overwritten)
+        m_overruns.fetch_add(1, std::memory_order_relaxed);
+    if (copied < RAW_RECORD_HEAD_SIZE)
         return;
     sRAW_RECORD head;
     std::memcpy(&head, record, sizeof head);

@@ -6,6 +6,7 @@
 // message that is never taken.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -46,6 +47,9 @@ public:
     DWORD thread_id() const { return m_thread_id; }
     // Window thread: the records that came since the last call, oldest first.
     std::vector<MonitoredRecord> take();
+    // Records skipped because the ring had come round over them before the
+    // monitor read them (it fell a lap behind).
+    uint64_t overruns() const { return m_overruns.load(std::memory_order_relaxed); }
 
 private:
     static DWORD WINAPI thread_main(LPVOID self);
@@ -58,6 +62,8 @@ private:
     HANDLE m_thread = nullptr;
     DWORD m_thread_id = 0;
 
+    std::vector<BYTE> m_copy = std::vector<BYTE>(RAW_RECORD_HEAD_SIZE + 0xFFFF);  // monitor thread
+    std::atomic<uint64_t> m_overruns{0};
     std::mutex m_mutex;  // the records waiting, the watched port, the window told
     std::deque<MonitoredRecord> m_waiting;
     int m_port = 0;

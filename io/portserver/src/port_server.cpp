@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "helm/kernel/objects.h"
 #include "helm/kernel/trace.h"
 #include "helm/portlink/port_settings.h"
 #include "helm/portlink/server_client.h"
 #include "helm/portlink/string_ids.h"
+#include "helm/user/sender.h"
 #include "resource.h"
 #include "system_menu.h"
 
@@ -135,8 +137,36 @@ int PortServer::run()
     return static_cast<int>(msg.wParam);
 }
 
+// Once a second, on the loop: the ports whose switching client died while
+// subscribed to them turn off (Channel::drop_dead_switcher).
+class PortServer::SwitcherWatch final : public PortLoop::Watcher {
+public:
+    explicit SwitcherWatch(PortServer& server) : m_server(server) { m_server.m_loop->add(this); }
+    ~SwitcherWatch() override { m_server.m_loop->remove(this); }
+    SwitcherWatch(const SwitcherWatch&) = delete;
+    SwitcherWatch& operator=(const SwitcherWatch&) = delete;
+
+    void on_ready(int, uint32_t) override {}
+    uint64_t next_deadline() const override { return m_next; }
+    void on_deadline(uint64_t now) override
+    {
+        m_next = now + kPeriodMs;
+        bool changed = false;
+        for (auto& channel : m_server.m_channels)
+            changed = (channel && channel->switched_on_by() != 0 && channel->drop_dead_switcher()) || changed;
+        if (changed && m_server.m_window)
+            PostMessage(m_server.m_window, kPortsChangedMessage, 0, 0);
+    }
+
+private:
+    static constexpr uint64_t kPeriodMs = 1000;
+    PortServer& m_server;
+    uint64_t m_next = kernel::steady_ms() + kPeriodMs;
+};
+
 void PortServer::build_channels()
 {
+    m_switcher_watch = std::make_unique<SwitcherWatch>(*this);
     m_loop->set_message_handler([this](const MSG& msg) { on_loop_message(msg); });
     const ChannelSetting setting{*m_loop, m_trace,
                                  [this](int) {
@@ -179,6 +209,7 @@ void PortServer::drop_channels()
     if (!m_loop)
         return;
     m_loop->call([this] {
+        m_switcher_watch.reset();
         for (auto& channel : m_channels)
             channel.reset();
     });
@@ -271,6 +302,7 @@ LRESULT PortServer::on_copy_data(const COPYDATASTRUCT* data)
 {
     if (!data || !data->lpData || m_closed)
         return 0;
+    const DWORD sender = helm::user::sending_thread();
     switch (data->dwData) {
     case SRV_CMD_COM_CONFIG:
     case SRV_CMD_COM_ON:
@@ -280,7 +312,7 @@ LRESULT PortServer::on_copy_data(const COPYDATASTRUCT* data)
             return 0;
         sCOM_CMD command;
         std::memcpy(&command, data->lpData, sizeof command);
-        return m_loop->call([&] { return serial_command(data->dwData, command); });
+        return m_loop->call([&] { return serial_command(data->dwData, command, sender); });
     }
     case SRV_CMD_SOCK_CONFIG:
     case SRV_CMD_SOCK_ON:
@@ -290,7 +322,7 @@ LRESULT PortServer::on_copy_data(const COPYDATASTRUCT* data)
             return 0;
         sSOCK_CMD command;
         std::memcpy(&command, data->lpData, sizeof command);
-        return m_loop->call([&] { return socket_command(data->dwData, command); });
+        return m_loop->call([&] { return socket_command(data->dwData, command, sender); });
     }
     default:
         return 0;
@@ -302,14 +334,16 @@ Channel* PortServer::channel(int port) const
     return portlink::is_channel_port(port) ? m_channels[port - 1].get() : nullptr;
 }
 
-LRESULT PortServer::serial_command(ULONG_PTR code, const sCOM_CMD& command)
+LRESULT PortServer::serial_command(ULONG_PTR code, const sCOM_CMD& command, DWORD sender)
 {
     if (!is_serial_port(command.port))
         return 0;
     if (code != SRV_CMD_COM_CONFIG)
-        return switch_or_write(command.port, code == SRV_CMD_COM_ON    ? Switch::on
-                                             : code == SRV_CMD_COM_OFF ? Switch::off
-                                                                       : Switch::write);
+        return switch_or_write(command.port,
+                               code == SRV_CMD_COM_ON    ? Switch::on
+                               : code == SRV_CMD_COM_OFF ? Switch::off
+                                                         : Switch::write,
+                               sender);
     auto* serial = static_cast<SerialChannel*>(channel(command.port));
     if (!serial || !serial->present())
         return 0;
@@ -328,16 +362,18 @@ LRESULT PortServer::serial_command(ULONG_PTR code, const sCOM_CMD& command)
     return 1;
 }
 
-LRESULT PortServer::socket_command(ULONG_PTR code, const sSOCK_CMD& command)
+LRESULT PortServer::socket_command(ULONG_PTR code, const sSOCK_CMD& command, DWORD sender)
 {
     if (!is_socket_port(command.port))
         return 0;
     if (auto* socket = static_cast<SocketChannel*>(channel(command.port)))
         socket->make_blocks();
     if (code != SRV_CMD_SOCK_CONFIG)
-        return switch_or_write(command.port, code == SRV_CMD_SOCK_ON    ? Switch::on
-                                             : code == SRV_CMD_SOCK_OFF ? Switch::off
-                                                                        : Switch::write);
+        return switch_or_write(command.port,
+                               code == SRV_CMD_SOCK_ON    ? Switch::on
+                               : code == SRV_CMD_SOCK_OFF ? Switch::off
+                                                          : Switch::write,
+                               sender);
     auto* socket = static_cast<SocketChannel*>(channel(command.port));
     if (!socket || !socket->present())
         return 0;
@@ -350,7 +386,7 @@ LRESULT PortServer::socket_command(ULONG_PTR code, const sSOCK_CMD& command)
     return 1;
 }
 
-LRESULT PortServer::switch_or_write(int port, Switch what)
+LRESULT PortServer::switch_or_write(int port, Switch what, DWORD sender)
 {
     Channel* target = channel(port);
     if (!target || !target->present())
@@ -360,6 +396,7 @@ LRESULT PortServer::switch_or_write(int port, Switch what)
         if (!target->is_on()) {
             if (target->open() != 1)
                 return 0;
+            target->set_switched_on_by(sender);
             write_on_off(port, 1);
         }
         return 1;
@@ -367,6 +404,7 @@ LRESULT PortServer::switch_or_write(int port, Switch what)
         if (target->is_on()) {
             if (target->close() != 1)
                 return 0;
+            target->set_switched_on_by(0);
             write_on_off(port, 0);
         }
         return 1;

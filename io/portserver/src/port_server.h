@@ -68,10 +68,12 @@ public:
 private:
     static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     enum class Switch { on, off, write };
-    LRESULT serial_command(ULONG_PTR code, const sCOM_CMD& command);
-    LRESULT socket_command(ULONG_PTR code, const sSOCK_CMD& command);
+    // `sender`: the client thread that sent the command (see
+    // Channel::set_switched_on_by).
+    LRESULT serial_command(ULONG_PTR code, const sCOM_CMD& command, DWORD sender);
+    LRESULT socket_command(ULONG_PTR code, const sSOCK_CMD& command, DWORD sender);
     // Codes 101 to 103 and 901 to 903: the same for both families.
-    LRESULT switch_or_write(int port, Switch what);
+    LRESULT switch_or_write(int port, Switch what, DWORD sender = 0);
     int subscriber_count();
     void write_on_off(int port, int on);
     void show_ports();
@@ -95,6 +97,8 @@ private:
     // used on the loop's thread only.
     Channel* channel(int port) const;
     std::array<std::unique_ptr<Channel>, PORTLINK_LAST_PORT> m_channels;
+    class SwitcherWatch;
+    std::unique_ptr<SwitcherWatch> m_switcher_watch;  // loop thread
     void drop_channels();
     HWND m_window = nullptr;
     PortsView m_view;

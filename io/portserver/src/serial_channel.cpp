@@ -130,6 +130,7 @@ void SerialChannel::device_gone()
     // switching it on again tries the device again.
     close();
     m_gone = true;
+    m_switched_on_by = 0;
     portlink::write_on_off(m_port, 0);
     if (m_state_changed)
         m_state_changed(m_port);

@@ -80,6 +80,8 @@ uint64_t collect_remote()
     return remote ? remote->collect() : UINT64_MAX;
 }
 
+thread_local int t_wake_batches = 0;
+
 // Something came for the queue's thread: it wakes if it sleeps.
 void ring(const MessageQueue& queue) { ring_doorbell(doorbell_page(), queue.thread_id); }
 
@@ -102,6 +104,7 @@ void wait_queue_until(MessageQueue& queue, std::unique_lock<std::mutex>& lock, u
     const uint32_t seen = page.word.load(std::memory_order_seq_cst);
     page.parked[bit].fetch_add(1, std::memory_order_seq_cst);
     lock.unlock();
+    release_held_wakes();
     const uint64_t again = collect_remote();
     lock.lock();
     if (!woken()) {
@@ -364,6 +367,22 @@ void set_remote_delivery(RemoteDelivery* delivery)
     }
     g_remote.store(delivery, std::memory_order_release);
     announce_if_needed();
+}
+
+WakeBatch::WakeBatch() { ++t_wake_batches; }
+
+WakeBatch::~WakeBatch()
+{
+    if (--t_wake_batches == 0)
+        release_held_wakes();
+}
+
+bool wake_batch_open() { return t_wake_batches > 0; }
+
+void release_held_wakes()
+{
+    if (RemoteDelivery* remote = g_remote.load(std::memory_order_acquire))
+        remote->release_held_wakes();
 }
 
 LocalPost post_to_local_thread(DWORD threadId, const MSG& msg, LPARAM extra)

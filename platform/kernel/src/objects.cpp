@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "helm/kernel/error.h"
+#include "helm/kernel/messages.h"
 #include "wait_internal.h"
 
 namespace helm::kernel {
@@ -192,6 +193,8 @@ DWORD wait_for_objects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD m
         foreign = foreign || object->changes_elsewhere();
         objects.push_back(std::move(object));
     }
+    // Nobody this thread may be waiting for is left unwoken.
+    release_held_wakes();
     uint64_t deadline = deadline_after(milliseconds);
     if (waitAll && count > 0) {
         // One object after the other: not atomic as on Windows, which nothing

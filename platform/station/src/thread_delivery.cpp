@@ -185,6 +185,39 @@ std::shared_ptr<Outbound> outbound_to(DWORD pid)
 // the thread's process do), so it is not taken for a death.
 void knock(Outbound& out) { try_send_packet(out.pid, packet_kind::ring_knock, {}); }
 
+// Tells `threadId` that its ring holds something: rings the bell it sleeps
+// on in a message function. True when its process must be knocked on as
+// well: the thread waits where no ring reaches, or none of that bit has a
+// queue (it has ended, or never had one, and its process must say so), or
+// the receiver has not handed over its bell yet (which also tells whether
+// it lives).
+bool ring_bell(Outbound& out, DWORD threadId)
+{
+    BellPage* page = out.bell.load(std::memory_order_acquire);
+    if (!page)
+        return out.handed();
+    const uint32_t bit = kernel::doorbell_bit(threadId);
+    kernel::ring_doorbell(page->bell, threadId);
+    return page->bell.elsewhere[bit].load(std::memory_order_seq_cst) > 0 ||
+           page->bell.queues[bit].load(std::memory_order_seq_cst) == 0;
+}
+
+// The wakes a thread's open wake batch holds back: each receiving thread
+// once, in the order of their first post.
+struct HeldWake {
+    std::shared_ptr<Outbound> out;
+    DWORD thread_id;
+};
+thread_local std::vector<HeldWake> t_held_wakes;
+
+void hold_wake(const std::shared_ptr<Outbound>& out, DWORD threadId)
+{
+    for (const HeldWake& held : t_held_wakes)
+        if (held.thread_id == threadId && held.out == out)
+            return;
+    t_held_wakes.push_back({out, threadId});
+}
+
 // ---- Rings from other processes -------------------------------------------------
 
 struct Inbound {
@@ -471,20 +504,10 @@ public:
             }
         }
         if (pushed) {
-            if (BellPage* page = out->bell.load(std::memory_order_acquire)) {
-                // A thread that waits where no ring reaches, or none of
-                // that bit with a queue (it has ended, or never had one, and
-                // its process must say so), is told by a knock.
-                const uint32_t bit = kernel::doorbell_bit(threadId);
-                kernel::ring_doorbell(page->bell, threadId);
-                if (page->bell.elsewhere[bit].load(std::memory_order_seq_cst) > 0 ||
-                    page->bell.queues[bit].load(std::memory_order_seq_cst) == 0)
-                    knock(*out);
-            } else if (out->handed()) {
-                // Until the receiver has handed over its bell, which also
-                // tells whether it lives.
+            if (kernel::wake_batch_open())
+                hold_wake(out, threadId);
+            else if (ring_bell(*out, threadId))
                 knock(*out);
-            }
         }
         if (out->receiver_dead()) {
             drop_outbound(out);
@@ -498,6 +521,27 @@ public:
         // Never a wait: a receiver that does not take its messages loses
         // its own.
         return pushed ? TRUE : fail(ERROR_NOT_ENOUGH_QUOTA);
+    }
+
+    void release_held_wakes() override
+    {
+        if (t_held_wakes.empty())
+            return;
+        // Taken out first: a knock may end in a post of this thread's own.
+        std::vector<HeldWake> held;
+        held.swap(t_held_wakes);
+        std::vector<Outbound*> knocked;
+        for (const HeldWake& w : held) {
+            // One knock per process is enough: its receiver takes in the
+            // whole ring.
+            if (ring_bell(*w.out, w.thread_id) && std::find(knocked.begin(), knocked.end(), w.out.get()) == knocked.end()) {
+                knocked.push_back(w.out.get());
+                knock(*w.out);
+            }
+        }
+        held.clear();
+        if (t_held_wakes.empty())
+            t_held_wakes.swap(held);  // keeps its memory for the next batch
     }
 
     void before_first_queue() override

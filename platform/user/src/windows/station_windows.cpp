@@ -19,6 +19,7 @@
 #include <mutex>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 
 #include "helm/kernel/clock.h"
 #include "helm/kernel/error.h"
@@ -28,6 +29,7 @@
 #include "helm/kernel/threads.h"
 #include "helm/station/fabric.h"
 #include "helm/station/handles.h"
+#include "helm/user/sender.h"
 #include "window_table.h"
 
 using namespace helm::user;
@@ -434,6 +436,9 @@ bool on_broadcast(const station::PacketHeader&, std::span<const std::byte> paylo
     return true;
 }
 
+// The thread of another process whose sent message this thread handles.
+thread_local DWORD t_sending_thread = 0;
+
 bool on_send_request(const station::PacketHeader& header, std::span<const std::byte> payload)
 {
     SendRequest r;
@@ -453,12 +458,14 @@ bool on_send_request(const station::PacketHeader& header, std::span<const std::b
     }
     DWORD owner = local_owner(r.hwnd);
     auto data = std::make_shared<std::vector<std::byte>>(payload.begin() + sizeof r, payload.end());
-    bool queued = owner && helm::kernel::queue_sent_work(owner, [r, data, sender, request_id] {
+    const DWORD sender_thread = header.sender_tid;
+    bool queued = owner && helm::kernel::queue_sent_work(owner, [r, data, sender, sender_thread, request_id] {
         HWND window = WindowTable::hwnd_of(r.hwnd);
         if (!IsWindow(window)) {
             reply(sender, request_id, 0, reply_no_window);
             return;
         }
+        const DWORD outer = std::exchange(t_sending_thread, sender_thread);
         LRESULT result;
         if (r.message == WM_COPYDATA) {
             COPYDATASTRUCT cds{static_cast<ULONG_PTR>(r.copy_tag), r.copy_size, data->empty() ? nullptr : data->data()};
@@ -466,6 +473,7 @@ bool on_send_request(const station::PacketHeader& header, std::span<const std::b
         } else {
             result = call_procedure(window, r.message, static_cast<WPARAM>(r.wparam), static_cast<LPARAM>(r.lparam));
         }
+        t_sending_thread = outer;
         reply(sender, request_id, result, reply_handled);
     });
     if (!queued)
@@ -500,6 +508,8 @@ const bool installed = [] {
 }  // namespace
 
 namespace helm::user {
+
+DWORD sending_thread() { return t_sending_thread; }
 
 void publish_top_level_windows()
 {

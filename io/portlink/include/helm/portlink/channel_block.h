@@ -3,9 +3,45 @@
 // announcement of records to the subscribed threads.
 #pragma once
 
+#include <iterator>
+#include <map>
+
 #include "helm/portlink/channel_memory.h"
 
 namespace helm::portlink {
+
+// The records a ring holds (offset to size, and the stamp each was announced
+// with), so that its writer can tell which of them the bytes it is about to
+// write cover.
+class RecordSpans {
+public:
+    void hold(DWORD offset, DWORD size, uint32_t stamp) { m_held[offset] = {size, stamp}; }
+    // Calls gone(offset, stamp) for every held record that lies in or reaches
+    // into [begin, end), and forgets it.
+    template <class Gone>
+    void release(DWORD begin, DWORD end, Gone&& gone);
+
+private:
+    struct Span {
+        DWORD size;
+        uint32_t stamp;
+    };
+    std::map<DWORD, Span> m_held;
+};
+
+template <class Gone>
+void RecordSpans::release(DWORD begin, DWORD end, Gone&& gone)
+{
+    // The first record that may reach into the range is the one before the
+    // first that starts in it.
+    auto it = m_held.lower_bound(begin);
+    if (it != m_held.begin() && std::prev(it)->first + std::prev(it)->second.size > begin)
+        --it;
+    while (it != m_held.end() && it->first < end) {
+        gone(it->first, it->second.stamp);
+        it = m_held.erase(it);
+    }
+}
 
 // One block of one port, created with its mutex and removed at destruction.
 class ChannelBlock {
@@ -47,11 +83,20 @@ public:
     // with WM_NULL) and returns how many are left, `except` (the server's
     // own monitor thread) not counted.
     int prune_dead_subscribers(DWORD except = 0);
+    // Whether `thread` is on the subscriber list.
+    bool lists(DWORD thread) const;
 
     bool valid() const { return m_view != nullptr; }
     int port() const { return m_port; }
     sMMF_HEADER* header() const { return static_cast<sMMF_HEADER*>(m_view); }
     BYTE* record_area() const { return static_cast<BYTE*>(m_view) + MMF_HEADER_SIZE; }
+    // A raw block's stamp table (RAW_STAMP_SLOTS slots); null for a parsed one.
+    uint64_t* raw_stamps() const
+    {
+        return m_view && m_kind == BlockKind::raw
+                   ? reinterpret_cast<uint64_t*>(static_cast<BYTE*>(m_view) + MMF_BLOCK_SIZE)
+                   : nullptr;
+    }
 
 private:
     void set_protocol(const char* protocol);
@@ -78,8 +123,8 @@ private:
     BlockKind m_kind = BlockKind::raw;
 };
 
-// Writes the raw records of one port into its raw block's ring and
-// announces them.
+// Writes the raw records of one port into its raw block's ring, each with
+// its stamp in the block's stamp table.
 class RawRingWriter {
 public:
     explicit RawRingWriter(RawRing ring) : m_ring(ring) {}
@@ -87,16 +132,23 @@ public:
     // Writes one record at the next offset (0 when it would not fit before
     // the end), sets the header's last record offset and returns the
     // record's offset within the record area; -1 for a record that cannot
-    // fit in the ring at all (nothing is written).
+    // fit in the ring at all (nothing is written). The slots of the records
+    // it writes over are cleared first; its own is set once it is whole.
     int64_t write(ChannelBlock& block, double timeStampMs, const SYSTEMTIME& localTime, const BYTE* data,
                   uint32_t length);
-    // After a reset the next record goes to offset 0.
+    // The stamp of the record written last (the extra information of its
+    // message).
+    uint32_t last_stamp() const { return m_stamp; }
+    // After a reset the next record goes to offset 0 (the records still in
+    // the ring keep their stamps until they are written over).
     void reset() { m_next = 0; }
     uint32_t next_offset() const { return m_next; }
 
 private:
     RawRing m_ring;
     uint32_t m_next = 0;
+    uint32_t m_stamp = 0;
+    RecordSpans m_spans;
 };
 
 // Posts `message` to each subscriber listed in the header, in list order;

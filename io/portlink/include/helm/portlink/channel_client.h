@@ -57,6 +57,16 @@ sMMF_HEADER* raw_header(const sMMF_CLIENT& handle);
 inline constexpr int record_overwritten = -2;
 int read_raw_text(const sMMF_CLIENT& handle, LPARAM offset, char* out, size_t size, LPARAM stamp = 0);
 
+// Copies the raw record at `offset` of the raw view (its head and bytes)
+// into `out`, bounded by the view and by `size`: the bytes copied, or -1
+// when the record does not lie whole in the view or does not fit in `out`.
+// With the `stamp` of the message that announced it (GetMessageExtraInfo;
+// 0: not checked), the block's stamp table must vouch for the record before
+// and after the copy: `record_overwritten` when it does not, the server
+// having written over it since (a reader a lap behind); what `out` holds
+// then is not the record.
+int read_raw_record(const sMMF_CLIENT& handle, LPARAM offset, BYTE* out, size_t size, LPARAM stamp = 0);
+
 // Whether the parsed record at `offset` still carries `stamp`, the extra
 // information of the message that announced it (true for a stamp of 0: a
 // message without one cannot be checked).

@@ -287,6 +287,20 @@ enum : uint32_t { MS_HEAD_ANGLE, MS_RANGE, MS_SAMPLE_COUNT, MS_SAMPLES };
 // there knows that the ring has come round and the record is gone.
 #define PARSED_RECORD_STAMP_OFFSET 4
 
+// A raw record has no spare byte, so its stamp lies beside the block: a raw
+// block's mapping is followed by a table of RAW_STAMP_SLOTS 64-bit slots,
+// the stamp (never 0) of each announced raw record in the high half and its
+// record-area offset in the low half, at slot stamp % RAW_STAMP_SLOTS. The
+// message announcing the record carries the stamp as its extra
+// information. The server clears a record's slot before it writes over any
+// of its bytes, and the ring never holds more records than the table has
+// slots (the smallest record takes RAW_RECORD_HEAD_SIZE bytes), so a reader
+// that finds its slot unchanged before and after its copy has read the
+// record as it was announced.
+#define RAW_STAMP_SLOTS 4096
+#define RAW_STAMP_TABLE_SIZE (RAW_STAMP_SLOTS * 8)
+#define RAW_BLOCK_MAPPING_SIZE (MMF_BLOCK_SIZE + RAW_STAMP_TABLE_SIZE)
+
 // Record kinds and the size each takes in the parsed ring.
 #define REC_ATTITUDE 3
 #define REC_RAW_TEXT 6  // max(text length + 30, 64)
@@ -351,6 +365,7 @@ namespace helm::portlink {
 
 static_assert(sizeof(sMMF_HEADER) == MMF_HEADER_SIZE);
 static_assert(MMF_HEADER_SIZE + MMF_RECORD_AREA_SIZE == MMF_BLOCK_SIZE);
+static_assert(RAW_STAMP_SLOTS > MMF_RECORD_AREA_SIZE / RAW_RECORD_HEAD_SIZE);
 static_assert(offsetof(sMMF_HEADER, protocol) == 2);
 static_assert(offsetof(sMMF_HEADER, last_record_offset) == 258);
 static_assert(offsetof(sMMF_HEADER, ms_per_character) == 262);
@@ -413,6 +428,12 @@ inline int64_t parsed_ring_place(uint32_t offset, uint32_t size, int32_t ring_si
     if (static_cast<uint64_t>(offset) + size >= static_cast<uint64_t>(ring_size))
         return 0;
     return offset;
+}
+
+// A raw stamp slot's value for the record `stamp` at record-area `offset`.
+inline uint64_t raw_stamp_slot_value(uint32_t stamp, uint32_t offset)
+{
+    return (static_cast<uint64_t>(stamp) << 32) | offset;
 }
 
 // Where the next raw record of `length` data bytes goes in a raw ring. A

@@ -76,8 +76,29 @@ public:
     // what other processes left for it must still be taken in (and
     // refused), though no thread of its own will look for it.
     virtual void queue_retired() {}
+    // Gives the wakes this thread's posts held back while its wake batch
+    // was open (see WakeBatch), each receiving thread once.
+    virtual void release_held_wakes() {}
 };
 void set_remote_delivery(RemoteDelivery* delivery);
+
+// While a thread holds a wake batch, what it posts to threads of other
+// processes goes into their rings at once, but the receivers are not woken
+// post by post: each is woken once, when the batch closes (or before the
+// holder waits for anything, so that nobody waits on a wake held back). A
+// loop that announces many records in one round so wakes each client once.
+// Batches nest; the outermost one gives the wakes.
+class WakeBatch {
+public:
+    WakeBatch();
+    ~WakeBatch();
+    WakeBatch(const WakeBatch&) = delete;
+    WakeBatch& operator=(const WakeBatch&) = delete;
+};
+// True while the calling thread holds a wake batch.
+bool wake_batch_open();
+// Gives the wakes the calling thread's batch holds now; the batch stays open.
+void release_held_wakes();
 
 // Puts a message at the end of a local thread's queue (used by the station
 // when a remote post arrives).
