@@ -289,6 +289,31 @@ TEST_P(HelmsightLink, ReconnectsFromItsSettingsShowsTheHeadingAndClosesOnYes)
     }
 }
 
+// Killed outright, the program cannot let go of its port: the server sees
+// its death and switches the port off, so the next start takes it again.
+TEST_P(HelmsightLink, KilledOutrightItLeavesItsPortForTheNextStart)
+{
+    if (GetParam().tcp)
+        start_sensor_on_tcp();
+    else
+        start_sensor_on_pty();
+    helm::test::write_file(ini_path(), GetParam().settings);
+    const int port = GetParam().tcp ? 33 : 1;
+    start_helmsight();
+    ASSERT_TRUE(printed("state: Connected\n")) << output() << errors();
+    ASSERT_EQ(F_GetPortOnOff(port), 1);
+    ::kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = 0;
+    EXPECT_TRUE(helm::test::eventually([&] { return F_GetPortOnOff(port) == 0; }, 30000)) << "the port stays on";
+
+    start_helmsight();
+    ASSERT_TRUE(helm::test::eventually([&] { return has_heading_line(output()); }, 100000)) << output() << errors();
+    EXPECT_EQ(output().find("state: Disconnected\nstate: Connecting...\nstate: Connected\n"), 0u) << output();
+    EXPECT_EQ(end_by_signal(SIGTERM), 0) << errors();
+    EXPECT_TRUE(server_ended());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Links, HelmsightLink,
     ::testing::Values(LinkCase{"SerialOnAPty", "1", "[Parameters]\r\nCnxType=1\r\nCnxHandle=1\r\n",

@@ -155,12 +155,12 @@ HELM_TEST_CHILD(switch_on_and_wait)
 // a client that lives while the killed one was only subscribed.
 TEST_F(ServerFailures, APortSwitchedOnByAClientKilledWhileSubscribedTurnsOff)
 {
-    helm::serial::testing::PtyPort second(2), third(3);
-    ASSERT_TRUE(second.ok() && third.ok());
+    helm::serial::testing::PtyPort second(2), third(3), fourth(4);
+    ASSERT_TRUE(second.ok() && third.ok() && fourth.ok());
     ASSERT_FALSE(server_running());
     ASSERT_EQ(F_RunServerInSleepMode(0), 1);
     ASSERT_TRUE(helm::test::eventually(server_running, 10000));
-    for (int port = 1; port <= 3; ++port)
+    for (int port = 1; port <= 4; ++port)
         ASSERT_EQ(F_ConfigPort(port, 19200, TWOSTOPBITS, ODDPARITY, 8, "NMEA0183"), 1) << port;
     ASSERT_EQ(F_SetPortON(3), 1);  // by this process, which lives on
     struct Case {
@@ -171,6 +171,7 @@ TEST_F(ServerFailures, APortSwitchedOnByAClientKilledWhileSubscribedTurnsOff)
         {1, "subscribe", 0},     // switched on and subscribed: turns off
         {2, "no", 1},            // switched on, never subscribed: stays on
         {3, "subscribe", 1},     // subscribed to a port another switched on
+        {4, "subscribe", 0},     // as port 1, but a record's post finds the death
     };
     std::vector<helm::test::Child> children;
     for (const Case& c : cases) {
@@ -179,12 +180,21 @@ TEST_F(ServerFailures, APortSwitchedOnByAClientKilledWhileSubscribedTurnsOff)
         ASSERT_TRUE(helm::test::eventually([&] { return !helm::test::read_file(ready).empty(); }, 10000)) << c.port;
         ASSERT_EQ(F_GetPortOnOff(c.port), 1) << c.port;
     }
-    sMMF_CLIENT client{};
+    sMMF_CLIENT client{}, busy{};
     ASSERT_EQ(F_OpenSerialMMF(&client, 1), 1);
+    ASSERT_EQ(F_OpenSerialMMF(&busy, 4), 1);
     for (auto& child : children)
         child.kill();
-    // The line stays quiet: no failed post tells the server of the death.
-    EXPECT_TRUE(helm::test::eventually([] { return F_GetPortOnOff(1) == 0; }, 10000));
+    // Port 4's line speaks on: a record's post finds the death and takes
+    // the dead subscriber off the list. Port 1's stays quiet: no failed
+    // post tells the server of the death.
+    EXPECT_TRUE(helm::test::eventually(
+        [&] {
+            fourth.write(sentence("KVTRO,1,2,3"));
+            return helm::portlink::parsed_header(busy)->subscriber_count == 0;
+        },
+        10000));
+    EXPECT_TRUE(helm::test::eventually([] { return F_GetPortOnOff(1) == 0 && F_GetPortOnOff(4) == 0; }, 10000));
     EXPECT_EQ(+helm::portlink::parsed_header(client)->on, 0);
     EXPECT_EQ(+helm::portlink::parsed_header(client)->subscriber_count, 0) << "its dead subscription stayed";
     for (const Case& c : cases)
@@ -194,6 +204,7 @@ TEST_F(ServerFailures, APortSwitchedOnByAClientKilledWhileSubscribedTurnsOff)
     EXPECT_EQ(F_ConnectWriteDataToPort(1, "on\r\n"), 1);
     EXPECT_EQ(m_pty->read(4), "on\r\n");
     F_CloseSerialMMF(&client);
+    F_CloseSerialMMF(&busy);
 }
 
 // A device that goes away turns its port off, in the header and in the

@@ -130,7 +130,11 @@ int ChannelBlock::post(UINT message, WPARAM wParam, LPARAM lParam, LPARAM extra)
         if (helm::kernel::post_thread_message(ids[i], message, wParam, lParam, extra)) {
             ++posted;
             took(ids[i]);
-        } else if (GetLastError() == ERROR_INVALID_THREAD_ID || stalled(ids[i])) {
+        } else if (GetLastError() == ERROR_INVALID_THREAD_ID) {
+            dead[gone++] = ids[i];
+            m_dead[m_next_dead] = ids[i];
+            m_next_dead = (m_next_dead + 1) % MMF_MAX_SUBSCRIBERS;
+        } else if (stalled(ids[i])) {
             dead[gone++] = ids[i];
         }
     }
@@ -196,6 +200,11 @@ bool ChannelBlock::lists(DWORD thread) const
     DWORD ids[MMF_MAX_SUBSCRIBERS];
     std::memcpy(ids, h.subscribers, sizeof ids);
     return std::find(ids, ids + count, thread) != ids + count;
+}
+
+bool ChannelBlock::lost_to_death(DWORD thread) const
+{
+    return thread != 0 && std::find(std::begin(m_dead), std::end(m_dead), thread) != std::end(m_dead);
 }
 
 void ChannelBlock::remove_subscribers(const DWORD* ids, int count)

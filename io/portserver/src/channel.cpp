@@ -69,11 +69,16 @@ void Channel::take_block(const BYTE* bytes, uint32_t length, double timeMs, cons
 bool Channel::drop_dead_switcher()
 {
     const DWORD thread = m_switched_on_by;
-    if (!m_on || thread == 0 || (!m_parsed.lists(thread) && !m_raw.lists(thread)))
+    if (!m_on || thread == 0)
         return false;
-    // A thread that has left the list, or has not joined it yet, leaves
-    // the port as it is; a listed one is asked whether it lives.
-    if (kernel::post_thread_message(thread, WM_NULL, 0, 0, 0) || GetLastError() != ERROR_INVALID_THREAD_ID)
+    // A post of a record may already have found it dead and taken it off
+    // the list. Otherwise a thread that has left the list, or has not
+    // joined it yet, leaves the port as it is; a listed one is asked
+    // whether it lives.
+    const bool died = m_parsed.lost_to_death(thread) || m_raw.lost_to_death(thread);
+    if (!died && ((!m_parsed.lists(thread) && !m_raw.lists(thread)) ||
+                  kernel::post_thread_message(thread, WM_NULL, 0, 0, 0) ||
+                  GetLastError() != ERROR_INVALID_THREAD_ID))
         return false;
     kernel::trace("Portserver: port %d: thread %u, which switched it on, died while subscribed; the port is switched "
                   "off\n",

@@ -85,6 +85,9 @@ public:
     int prune_dead_subscribers(DWORD except = 0);
     // Whether `thread` is on the subscriber list.
     bool lists(DWORD thread) const;
+    // Whether `thread` was taken off the list because its process had gone
+    // (the last MMF_MAX_SUBSCRIBERS such threads are remembered).
+    bool lost_to_death(DWORD thread) const;
 
     bool valid() const { return m_view != nullptr; }
     int port() const { return m_port; }
@@ -114,6 +117,10 @@ private:
         uint32_t lost = 0;
     };
     Stall m_stalls[MMF_MAX_SUBSCRIBERS] = {};
+    // Subscribers taken off because their process had gone, oldest
+    // overwritten first.
+    DWORD m_dead[MMF_MAX_SUBSCRIBERS] = {};
+    int m_next_dead = 0;
     uint32_t m_stamp = 0;
 
     HANDLE m_mapping = nullptr;
