@@ -519,6 +519,8 @@ TEST_F(OperatorScenario, FirstStartConnectOverEthernetCloseAndStartAgain)
         EXPECT_EQ(lines.size(), 10u) << text;
         EXPECT_NE(text.find("200 ms"), std::string::npos) << text;
         EXPECT_TRUE(click_close_box("Corvane parameters", "helm_app_panels", IDD_IHM_SETTINGS));
+        // Gone before the next step counts the windows shown.
+        EXPECT_TRUE(helm::test::eventually([&] { return shown_window(*m_client, "Corvane parameters") == 0; }, 30000));
     }
 
     {
