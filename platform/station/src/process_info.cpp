@@ -138,9 +138,21 @@ bool group_exiting(DWORD pid)
 constexpr unsigned long pf_exiting = 0x4;  // the task has begun to exit
 constexpr unsigned long sigkill_bit = 1ul << (SIGKILL - 1);
 
-// Whether a thread other than the leader still runs its code: not ended,
-// not exiting, and not about to (a SIGKILL waiting, as a group exit sends
-// to every thread).
+// Whether the task at `task` (/proc/<pid>/task/<tid>) still runs its code:
+// not ended, not exiting, and not about to (a SIGKILL waiting, as a group
+// exit sends to every thread).
+bool task_runs(const std::string& task)
+{
+    const auto fields = stat_fields(task + "/stat");
+    if (fields.size() <= 6 || fields[0].empty() || ended(fields[0][0]) ||
+        (std::strtoul(fields[6].c_str(), nullptr, 10) & pf_exiting))
+        return false;
+    const auto status = read_text(task + "/status");
+    const auto pending = status_field(status, "SigPnd");
+    return !(pending && (std::strtoul(std::string(*pending).c_str(), nullptr, 16) & sigkill_bit));
+}
+
+// Whether a thread other than the leader still runs its code.
 bool any_other_task_running(DWORD pid)
 {
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
@@ -152,17 +164,10 @@ bool any_other_task_running(DWORD pid)
         const unsigned long tid = parse_number(entry->d_name);
         if (tid == 0 || tid == pid || entry->d_name[0] < '0' || entry->d_name[0] > '9')
             continue;
-        const std::string task = tasks + "/" + entry->d_name;
-        const auto fields = stat_fields(task + "/stat");
-        if (fields.size() <= 6 || fields[0].empty() || ended(fields[0][0]) ||
-            (std::strtoul(fields[6].c_str(), nullptr, 10) & pf_exiting))
-            continue;
-        const auto status = read_text(task + "/status");
-        const auto pending = status_field(status, "SigPnd");
-        if (pending && (std::strtoul(std::string(*pending).c_str(), nullptr, 16) & sigkill_bit))
-            continue;
-        running = true;
-        break;
+        if (task_runs(tasks + "/" + entry->d_name)) {
+            running = true;
+            break;
+        }
     }
     ::closedir(dir);
     return running;
@@ -279,12 +284,13 @@ bool process_alive(DWORD pid)
     auto status = read_status(pid);
     if (!status || status->tgid != pid)
         return false;
-    if (!ended(status->state))
+    if (!ended(status->state) && task_runs("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid)))
         return true;
-    // The leader has ended. Its process lives on while another of its
-    // threads runs (a main thread that called pthread_exit), but not while
-    // the others are only on their way out: a killed process's leader is a
-    // zombie a moment before its last thread has gone.
+    // The leader has ended, or is on its way out. Its process lives on
+    // while another of its threads runs (a main thread that called
+    // pthread_exit), but not while the others are only on their way out: a
+    // killed process's leader is a zombie a moment before its last thread
+    // has gone.
     return status->threads > 1 && !group_exiting(pid) && any_other_task_running(pid);
 }
 

@@ -99,10 +99,12 @@ struct Outbound {
     }
 
     bool handed() const { return !fd; }
+    // Its bell tells; before the receiver has handed it over (it may have
+    // ended before it took the ring), its process does.
     bool receiver_dead() const
     {
         const BellPage* page = bell.load(std::memory_order_acquire);
-        return gone.load(std::memory_order_relaxed) || (page && !bell_alive(*page));
+        return gone.load(std::memory_order_relaxed) || (page ? !bell_alive(*page) : !process_alive(pid));
     }
 };
 
