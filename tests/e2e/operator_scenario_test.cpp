@@ -278,6 +278,9 @@ protected:
     std::string ini() const { return helm::test::read_file(m_suite.file("Helmsight.ini")); }
     std::string wire() const { return helm::test::read_file(m_logs.file("wire.log")); }
 
+    // First: whatever the scenario starts (Helmsight, the Portserver it
+    // starts, the simulator) ends with the test program, even killed.
+    const helm::test::StationGuard m_guard;
     std::unique_ptr<Xvfb> m_xvfb;
     std::unique_ptr<XClient> m_client;
     helm::e2e::InstalledSuite m_suite;
