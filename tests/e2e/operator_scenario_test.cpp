@@ -16,7 +16,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +73,28 @@ int clients_of_port(int port)
     }
     return count;
 }
+
+// A line of the simulator's logs (--wire-log, --sent-log): the
+// simulator's clock when it was whole, and the line.
+struct TimedLine {
+    uint32_t ms = 0;
+    std::string text;
+};
+std::vector<TimedLine> timed_lines(const std::string& log)
+{
+    std::vector<TimedLine> lines;
+    for (size_t at = 0, end; (end = log.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string line = log.substr(at, end + 1 - at);
+        const size_t space = line.find(' ');
+        TimedLine timed;
+        timed.ms = static_cast<uint32_t>(std::strtoul(line.c_str(), nullptr, 10));
+        timed.text = space == std::string::npos ? line : line.substr(space + 1);
+        lines.push_back(timed);
+    }
+    return lines;
+}
+// From a to b on the simulator's clock, in milliseconds.
+int32_t ms_between(uint32_t a, uint32_t b) { return static_cast<int32_t>(b - a); }
 
 class OperatorScenario : public ::testing::Test {
 protected:
@@ -250,13 +275,12 @@ protected:
         const auto g = m_client->geometry(box);
         return click_at({g.x + 20, g.y + 8}) == 0 && xdotool({"key", "--delay", "100", "Return"}) == 0;
     }
-    // The lines the simulator received, each with the time it was seen.
+    // The lines the simulator received.
     std::vector<std::string> wire_lines() const
     {
         std::vector<std::string> lines;
-        const std::string text = wire();
-        for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-            lines.push_back(text.substr(at, end + 1 - at));
+        for (auto& line : timed_lines(wire()))
+            lines.push_back(std::move(line.text));
         return lines;
     }
     size_t sent_count(const std::string& start) const
@@ -277,6 +301,7 @@ protected:
     }
     std::string ini() const { return helm::test::read_file(m_suite.file("Helmsight.ini")); }
     std::string wire() const { return helm::test::read_file(m_logs.file("wire.log")); }
+    std::string sent() const { return helm::test::read_file(m_logs.file("sent.log")); }
 
     // First: whatever the scenario starts (Helmsight, the Portserver it
     // starts, the simulator) ends with the test program, even killed.
@@ -296,7 +321,7 @@ TEST_F(OperatorScenario, FirstStartConnectOverEthernetCloseAndStartAgain)
 {
     const std::string portserver = m_suite.file("Portserver");
     ASSERT_TRUE(m_sim.start_on_tcp({"--tcp", std::to_string(sensor_tcp_port), "--model", "TALV4", "--period", "100",
-                                    "--wire-log", m_logs.file("wire.log")},
+                                    "--wire-log", m_logs.file("wire.log"), "--sent-log", m_logs.file("sent.log")},
                                    60000))
         << "the sensor's port " << sensor_tcp_port << " stayed taken";
 
@@ -379,6 +404,33 @@ TEST_F(OperatorScenario, FirstStartConnectOverEthernetCloseAndStartAgain)
         }
         EXPECT_EQ(sent_count("$KVSAV"), 0u);
         EXPECT_GT(sent_count("$KVCNF"), 0u) << wire();
+
+        // The pace: the model asked within about a second of the first
+        // heading the sensor sent, then at most one ask in 100 ms.
+        const auto received = timed_lines(wire());
+        const auto data = timed_lines(sent());
+        const auto heading = std::find_if(data.begin(), data.end(),
+                                          [](const TimedLine& l) { return l.text.rfind("$HEHDT,", 0) == 0; });
+        const auto model = std::find_if(received.begin(), received.end(), [](const TimedLine& l) {
+            return l.text.rfind("$KVTXT,EQP___,,*", 0) == 0;
+        });
+        ASSERT_TRUE(heading != data.end() && model != received.end()) << wire();
+        EXPECT_GE(ms_between(heading->ms, model->ms), 0);
+        EXPECT_LE(ms_between(heading->ms, model->ms), 1000) << wire();
+        // Seen at the sensor, past the server and TCP, the link's 100 ms
+        // steps move by a few milliseconds: no two asks closer than 90 ms,
+        // and no eleven within 990 ms.
+        const std::vector<TimedLine> asks(model, received.end());
+        int32_t closest = INT32_MAX, shortest_ten = INT32_MAX;
+        for (size_t i = 1; i < asks.size(); ++i) {
+            closest = std::min(closest, ms_between(asks[i - 1].ms, asks[i].ms));
+            if (i >= 10)
+                shortest_ten = std::min(shortest_ten, ms_between(asks[i - 10].ms, asks[i].ms));
+        }
+        std::printf("model asked %d ms after the first heading; asks at least %d ms apart, ten in at least %d ms\n",
+                    ms_between(heading->ms, model->ms), closest, shortest_ten);
+        EXPECT_GE(closest, 90) << wire();
+        EXPECT_GE(shortest_ten, 990) << wire();
 
         // The information panel shows the sensor's serial number.
         const auto info = control_point("Helmsight", "helm_app", IDD_HELMSIGHT_DIALOG, IDC_BUTTON_INFO);
