@@ -3,7 +3,7 @@
 // starts on a private X server, the simulated Talvor over TCP with its wire
 // log. The operator's hands are xdotool's; what the test knows comes from
 // the X screen (its windows and pixels, read against the same dialogs drawn
-// here), the simulator's wire log and the files on disk. A picture of the
+// here), the simulator's logs and the files on disk. A picture of the
 // screen is kept after each step (e2e-screens/ beside the test).
 
 #include <gtest/gtest.h>
@@ -451,10 +451,53 @@ TEST_F(OperatorScenario, FirstStartConnectOverEthernetCloseAndStartAgain)
     }
 
     {
-        SCOPED_TRACE("step 5: the lever arm's X to 1.500, sent");
-        // The link panel covers the main window's buttons: closed (hidden) by its close box.
+        SCOPED_TRACE("step 4: the main viewer's heading follows the sensor's");
+        // The link panel covers the main window: closed (hidden) by its close box.
         ASSERT_TRUE(click_close_box("Corvane parameters", "helm_app_panels", IDD_IHM_SETTINGS));
         ASSERT_TRUE(helm::test::eventually([&] { return !shown_window(*m_client, "Corvane parameters"); }, 30000));
+        const auto place = helm::e2e::control_in_template("helm_app", IDD_HELMSIGHT_DIALOG, IDC_PLACE_DATA_VIEWER);
+        const auto offset = helm::e2e::client_offset_of_template("helm_app", IDD_HELMSIGHT_DIALOG);
+        ASSERT_TRUE(place && offset);
+        const SIZE size{place->right - place->left, place->bottom - place->top};
+        // The viewer's heading row as it shows each text, in either colour.
+        std::map<std::pair<std::string, bool>, std::shared_ptr<helm::gdi::Surface>> pictures;
+        // The heading the viewer shows ("%.03f \xB0"), when it is one the
+        // sensor sent in the last 3 s (the display lags behind the line).
+        const auto shown_heading = [&]() -> std::optional<std::string> {
+            const uint32_t now = helm::sensorlink::testing::simulator_clock_ms();
+            const unsigned long main_window = shown_window(*m_client, "Helmsight");
+            auto shot = screen("");
+            if (!main_window || !shot)
+                return std::nullopt;
+            const auto g = m_client->geometry(main_window);
+            const RECT viewer{g.x + offset->x + place->left, g.y + offset->y + place->top,
+                              g.x + offset->x + place->right, g.y + offset->y + place->bottom};
+            const auto data = timed_lines(sent());
+            for (bool normal : {true, false})
+                for (auto line = data.rbegin(); line != data.rend() && ms_between(line->ms, now) <= 3000; ++line) {
+                    if (line->text.rfind("$HEHDT,", 0) != 0)
+                        continue;
+                    char number[32];
+                    std::snprintf(number, sizeof number, "%.03f", std::strtod(line->text.c_str() + 7, nullptr));
+                    const std::string text = number + std::string(" \xB0");
+                    auto& picture = pictures[{text, normal}];
+                    if (!picture)
+                        picture = helm::e2e::viewer_value_picture(size, 11, text.c_str(), normal);
+                    if (picture && helm::e2e::find_picture(*shot, *picture, viewer))
+                        return std::string(number);
+                }
+            return std::nullopt;
+        };
+        std::optional<std::string> first, later;
+        EXPECT_TRUE(helm::test::eventually([&] { return (first = shown_heading()).has_value(); }, 30000));
+        screen("4-heading");
+        EXPECT_TRUE(helm::test::eventually([&] { return (later = shown_heading()) && later != first; }, 30000))
+            << "the heading shown stays at " << first.value_or("none");
+        std::printf("headings shown: %s, then %s\n", first.value_or("none").c_str(), later.value_or("none").c_str());
+    }
+
+    {
+        SCOPED_TRACE("step 5: the lever arm's X to 1.500, sent");
         const auto offsets = control_point("Helmsight", "helm_app", IDD_HELMSIGHT_DIALOG, IDC_BUTTON_OFFSET_SETTINGS);
         ASSERT_TRUE(offsets);
         ASSERT_EQ(click_at(*offsets), 0);
