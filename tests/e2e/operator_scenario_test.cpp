@@ -3,7 +3,8 @@
 // starts on a private X server, the simulated Talvor over TCP with its wire
 // log. The operator's hands are xdotool's; what the test knows comes from
 // the X screen (its windows and pixels, read against the same dialogs drawn
-// here), the simulator's logs and the files on disk. A picture of the
+// here, and the main window against the display layer's own picture of
+// it), the simulator's logs and the files on disk. A picture of the
 // screen is kept after each step (e2e-screens/ beside the test).
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@
 #include "helm/display/testing/x_client.h"
 #include "helm/sensorlink/C_Q_TvrCtrlCmd.h"
 #include "helm/display/testing/xvfb.h"
+#include "helm/gdi/pixel_checks.h"
 #include "helm/sensorlink/testing/simulator_process.h"
 #include "helm/test/support.h"
 #include "installed_suite.h"
@@ -110,7 +112,12 @@ protected:
         ASSERT_TRUE(m_client->connected());
         ASSERT_TRUE(m_suite.install()) << m_suite.why();
         fs::create_directories(m_screens);
-        m_env = {{"DISPLAY", m_xvfb->name()}, {"HELM_HEADLESS", ""}, {"HELM_PORTLINK_INI", ""}, {"LD_LIBRARY_PATH", ""}};
+        // The display layer keeps the picture of each window it shows.
+        m_env = {{"DISPLAY", m_xvfb->name()},
+                 {"HELM_HEADLESS", ""},
+                 {"HELM_PORTLINK_INI", ""},
+                 {"LD_LIBRARY_PATH", ""},
+                 {"HELM_WINDOW_PICTURES", m_pictures.path()}};
     }
     void TearDown() override
     {
@@ -309,7 +316,7 @@ protected:
     std::unique_ptr<Xvfb> m_xvfb;
     std::unique_ptr<XClient> m_client;
     helm::e2e::InstalledSuite m_suite;
-    helm::test::TempDir m_work, m_logs;
+    helm::test::TempDir m_work, m_logs, m_pictures;
     helm::sensorlink::testing::SimulatorProcess m_sim;
     Program m_helmsight;
     std::map<std::string, std::string> m_env;
@@ -494,6 +501,28 @@ TEST_F(OperatorScenario, FirstStartConnectOverEthernetCloseAndStartAgain)
         EXPECT_TRUE(helm::test::eventually([&] { return (later = shown_heading()) && later != first; }, 30000))
             << "the heading shown stays at " << first.value_or("none");
         std::printf("headings shown: %s, then %s\n", first.value_or("none").c_str(), later.value_or("none").c_str());
+
+        // The main window on the screen is, pixel for pixel, the layer's own
+        // picture of it (once no new frame came between the two).
+        std::shared_ptr<helm::gdi::Surface> kept;
+        const auto screen_is_kept = [&] {
+            const unsigned long main_window = shown_window(*m_client, "Helmsight");
+            kept = helm::gdi::testing::load_png(m_pictures.file("Helmsight.png"));
+            auto shot = screen("");
+            if (!main_window || !kept || !shot)
+                return false;
+            const auto g = m_client->geometry(main_window);
+            if (kept->width() != g.width || kept->height() != g.height)
+                return false;
+            for (int y = 0; y < kept->height(); ++y)
+                for (int x = 0; x < kept->width(); ++x)
+                    if (shot->colour(g.x + x, g.y + y) != kept->colour(x, y))
+                        return false;
+            return true;
+        };
+        EXPECT_TRUE(helm::test::eventually(screen_is_kept, 30000)) << "the screen never showed the layer's picture";
+        if (kept)
+            kept->save_png(m_screens + "/4-main-window-layer.png");
     }
 
     {
