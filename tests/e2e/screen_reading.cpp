@@ -38,6 +38,23 @@ HWND make_host()
     return CreateWindowEx(0, "Static", "host", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
 }
 
+// The smallest rectangle around the points of a width x height picture
+// where `marked(x, y)` holds; empty when there are none.
+template <class Marked>
+RECT box_of(int width, int height, Marked marked)
+{
+    RECT box{width, height, 0, 0};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (marked(x, y)) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    return box;
+}
+
 }  // namespace
 
 std::optional<POINT> find_picture(const gdi::Surface& shot, const gdi::Surface& part, RECT within)
@@ -77,15 +94,7 @@ Picture crop(const gdi::Surface& picture, RECT area)
 Picture crop_to_content(const gdi::Surface& picture, int margin)
 {
     const COLORREF ground = picture.colour(0, 0);
-    RECT box{picture.width(), picture.height(), 0, 0};
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (picture.colour(x, y) != ground) {
-                box.left = std::min<LONG>(box.left, x);
-                box.top = std::min<LONG>(box.top, y);
-                box.right = std::max<LONG>(box.right, x + 1);
-                box.bottom = std::max<LONG>(box.bottom, y + 1);
-            }
+    RECT box = box_of(picture.width(), picture.height(), [&](int x, int y) { return picture.colour(x, y) != ground; });
     if (box.right <= box.left)
         return {};
     box.left = std::max<LONG>(box.left - margin, 0);
@@ -139,15 +148,8 @@ std::shared_ptr<gdi::Surface> viewer_value_picture(SIZE size, unsigned index, co
             viewer.P_SetValue(index, &shown);
             const auto full = helm::user::snapshot_window(viewer.m_hWnd);
             if (empty && full && empty->width() == full->width() && empty->height() == full->height()) {
-                RECT box{full->width(), full->height(), 0, 0};
-                for (int y = 0; y < full->height(); ++y)
-                    for (int x = 0; x < full->width(); ++x)
-                        if (full->colour(x, y) != empty->colour(x, y)) {
-                            box.left = std::min<LONG>(box.left, x);
-                            box.top = std::min<LONG>(box.top, y);
-                            box.right = std::max<LONG>(box.right, x + 1);
-                            box.bottom = std::max<LONG>(box.bottom, y + 1);
-                        }
+                RECT box = box_of(full->width(), full->height(),
+                                  [&](int x, int y) { return full->colour(x, y) != empty->colour(x, y); });
                 if (box.right > box.left) {
                     InflateRect(&box, 1, 1);
                     const RECT whole{0, 0, full->width(), full->height()};

@@ -154,7 +154,7 @@ public:
     }
     void add(std::string_view bytes, uint32_t now)
     {
-        if (!m_file)
+        if (!m_file || bytes.empty())
             return;
         for (const char c : bytes) {
             m_line.push_back(c);
