@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -424,20 +423,19 @@ TEST_F(OperatorScenario, FirstStartConnectOverEthernetCloseAndStartAgain)
         ASSERT_TRUE(heading != data.end() && model != received.end()) << wire();
         EXPECT_GE(ms_between(heading->ms, model->ms), 0);
         EXPECT_LE(ms_between(heading->ms, model->ms), 1000) << wire();
-        // Seen at the sensor, past the server and TCP, the link's 100 ms
-        // steps move by a few milliseconds: no two asks closer than 90 ms,
-        // and no eleven within 990 ms.
+        // The link hands an ask over at most once a tick of its 100 ms
+        // timer; seen at the sensor, past the link's worker, the server and
+        // TCP, one ask held up on that way comes closer to the next. So: no
+        // run of asks ahead of one per 100 ms by more than such a hold-up
+        // (150 ms), which a faster pace would pass within a few asks.
         const std::vector<TimedLine> asks(model, received.end());
-        int32_t closest = INT32_MAX, shortest_ten = INT32_MAX;
-        for (size_t i = 1; i < asks.size(); ++i) {
-            closest = std::min(closest, ms_between(asks[i - 1].ms, asks[i].ms));
-            if (i >= 10)
-                shortest_ten = std::min(shortest_ten, ms_between(asks[i - 10].ms, asks[i].ms));
-        }
-        std::printf("model asked %d ms after the first heading; asks at least %d ms apart, ten in at least %d ms\n",
-                    ms_between(heading->ms, model->ms), closest, shortest_ten);
-        EXPECT_GE(closest, 90) << wire();
-        EXPECT_GE(shortest_ten, 990) << wire();
+        int32_t ahead = 0;
+        for (size_t i = 0; i < asks.size(); ++i)
+            for (size_t k = i + 1; k < asks.size(); ++k)
+                ahead = std::max(ahead, static_cast<int32_t>(k - i) * 100 - ms_between(asks[i].ms, asks[k].ms));
+        std::printf("model asked %d ms after the first heading; %zu asks, at most %d ms ahead of one per 100 ms\n",
+                    ms_between(heading->ms, model->ms), asks.size(), ahead);
+        EXPECT_LE(ahead, 150) << wire();
 
         // The information panel shows the sensor's serial number.
         const auto info = control_point("Helmsight", "helm_app", IDD_HELMSIGHT_DIALOG, IDC_BUTTON_INFO);
