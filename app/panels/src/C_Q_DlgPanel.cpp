@@ -143,7 +143,8 @@ void C_Q_DlgPanel::P_LayoutColumn(const std::vector<int>& buttons)
     CRect placed(window.TopLeft(), CSize(window.Width(), height));
     if (!(GetStyle() & WS_CHILD))
         CWindowTools::F_RectInScreen(placed, CWindowTools::RIS_WORKAREA);
-    SetWindowPos(nullptr, placed.left, placed.top, placed.Width(), placed.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    const UINT still = placed.TopLeft() == window.TopLeft() ? SWP_NOMOVE : 0;
+    SetWindowPos(nullptr, placed.left, placed.top, placed.Width(), placed.Height(), still | SWP_NOZORDER | SWP_NOACTIVATE);
     Invalidate();
 }
 
