@@ -337,6 +337,10 @@ LRESULT C_Q_DlgMain::on_server_start(WPARAM id)
     const int type = int(app->GetProfileInt("Parameters", "CnxType", 0));
     if (type == 0) {
         show_link_panel();
+        // No link stored yet: the page offers the stored address, else the
+        // default one, as it does after a socket link.
+        m_ihmSettings.F_GetLinkPage().F_SetIPAdresse(address_field(0), address_field(1), address_field(2),
+                                                     address_field(3));
     } else if (type == CNX_TYPE_SERIAL) {
         const int port = int(app->GetProfileInt("Parameters", "CnxHandle", 0));
         sCNX_PARAM param{19200, 1, 2, 0, 1, {0, 0, 0, 0}, 8110};

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "helm/app/C_Q_DlgStatus.h"
 #include "helm/dialogs/HelmdialogsRes.h"
@@ -51,6 +52,18 @@ int count(const std::string& text, const std::string& what)
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++n;
     return n;
+}
+
+// No link stored: the link panel opens by itself, its page offering the
+// default sensor address that a socket link would use.
+TEST_F(MainWindowTest, AtTheFirstStartTheLinkPageOffersTheDefaultAddress)
+{
+    open_main_window("");
+    C_Q_DlgIhmSettings& panel = m_main->F_GetIhmSettings();
+    ASSERT_TRUE(pump_until([&] { return panel.m_hWnd && panel.IsWindowVisible(); }, 30000)) << states();
+    BYTE a[4] = {};
+    ASSERT_EQ(panel.F_GetLinkPage().F_GetIPAdresse(a[0], a[1], a[2], a[3]), 0);
+    EXPECT_EQ(std::vector<int>(a, a + 4), (std::vector<int>{192, 168, 0, 100}));
 }
 
 class MainWindowLink : public MainWindowTest {

@@ -74,6 +74,7 @@ TEST(Install, PutsTheWholeSuiteInOneFolderWhereEachProgramFindsItsLibraries)
 
 TEST(Install, HelmsightRunsFromTheFolderRegistersItsPlugInsAndLinksToTheSensor)
 {
+    const helm::test::StationGuard guard;  // what it starts ends with the test program
     InstalledSuite suite;
     ASSERT_TRUE(suite.install()) << suite.why();
     helm::test::TempDir work, logs;

@@ -3,7 +3,8 @@
 // starts on a private X server, the simulated Talvor over TCP with its wire
 // log. The operator's hands are xdotool's; what the test knows comes from
 // the X screen (its windows and pixels, read against the same dialogs drawn
-// here), the simulator's wire log and the files on disk. A picture of the
+// here, and the main window against the display layer's own picture of
+// it), the simulator's logs and the files on disk. A picture of the
 // screen is kept after each step (e2e-screens/ beside the test).
 
 #include <gtest/gtest.h>
@@ -16,7 +17,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +30,7 @@
 #include "helm/display/testing/x_client.h"
 #include "helm/sensorlink/C_Q_TvrCtrlCmd.h"
 #include "helm/display/testing/xvfb.h"
+#include "helm/gdi/pixel_checks.h"
 #include "helm/sensorlink/testing/simulator_process.h"
 #include "helm/test/support.h"
 #include "installed_suite.h"
@@ -71,6 +75,28 @@ int clients_of_port(int port)
     return count;
 }
 
+// A line of the simulator's logs (--wire-log, --sent-log): the
+// simulator's clock when it was whole, and the line.
+struct TimedLine {
+    uint32_t ms = 0;
+    std::string text;
+};
+std::vector<TimedLine> timed_lines(const std::string& log)
+{
+    std::vector<TimedLine> lines;
+    for (size_t at = 0, end; (end = log.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string line = log.substr(at, end + 1 - at);
+        const size_t space = line.find(' ');
+        TimedLine timed;
+        timed.ms = static_cast<uint32_t>(std::strtoul(line.c_str(), nullptr, 10));
+        timed.text = space == std::string::npos ? line : line.substr(space + 1);
+        lines.push_back(timed);
+    }
+    return lines;
+}
+// From a to b on the simulator's clock, in milliseconds.
+int32_t ms_between(uint32_t a, uint32_t b) { return static_cast<int32_t>(b - a); }
+
 class OperatorScenario : public ::testing::Test {
 protected:
     void SetUp() override
@@ -85,7 +111,12 @@ protected:
         ASSERT_TRUE(m_client->connected());
         ASSERT_TRUE(m_suite.install()) << m_suite.why();
         fs::create_directories(m_screens);
-        m_env = {{"DISPLAY", m_xvfb->name()}, {"HELM_HEADLESS", ""}, {"HELM_PORTLINK_INI", ""}, {"LD_LIBRARY_PATH", ""}};
+        // The display layer keeps the picture of each window it shows.
+        m_env = {{"DISPLAY", m_xvfb->name()},
+                 {"HELM_HEADLESS", ""},
+                 {"HELM_PORTLINK_INI", ""},
+                 {"LD_LIBRARY_PATH", ""},
+                 {"HELM_WINDOW_PICTURES", m_pictures.path()}};
     }
     void TearDown() override
     {
@@ -250,13 +281,12 @@ protected:
         const auto g = m_client->geometry(box);
         return click_at({g.x + 20, g.y + 8}) == 0 && xdotool({"key", "--delay", "100", "Return"}) == 0;
     }
-    // The lines the simulator received, each with the time it was seen.
+    // The lines the simulator received.
     std::vector<std::string> wire_lines() const
     {
         std::vector<std::string> lines;
-        const std::string text = wire();
-        for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-            lines.push_back(text.substr(at, end + 1 - at));
+        for (auto& line : timed_lines(wire()))
+            lines.push_back(std::move(line.text));
         return lines;
     }
     size_t sent_count(const std::string& start) const
@@ -277,11 +307,15 @@ protected:
     }
     std::string ini() const { return helm::test::read_file(m_suite.file("Helmsight.ini")); }
     std::string wire() const { return helm::test::read_file(m_logs.file("wire.log")); }
+    std::string sent() const { return helm::test::read_file(m_logs.file("sent.log")); }
 
+    // First: whatever the scenario starts (Helmsight, the Portserver it
+    // starts, the simulator) ends with the test program, even killed.
+    const helm::test::StationGuard m_guard;
     std::unique_ptr<Xvfb> m_xvfb;
     std::unique_ptr<XClient> m_client;
     helm::e2e::InstalledSuite m_suite;
-    helm::test::TempDir m_work, m_logs;
+    helm::test::TempDir m_work, m_logs, m_pictures;
     helm::sensorlink::testing::SimulatorProcess m_sim;
     Program m_helmsight;
     std::map<std::string, std::string> m_env;
@@ -293,7 +327,7 @@ TEST_F(OperatorScenario, FirstStartConnectOverEthernetCloseAndStartAgain)
 {
     const std::string portserver = m_suite.file("Portserver");
     ASSERT_TRUE(m_sim.start_on_tcp({"--tcp", std::to_string(sensor_tcp_port), "--model", "TALV4", "--period", "100",
-                                    "--wire-log", m_logs.file("wire.log")},
+                                    "--wire-log", m_logs.file("wire.log"), "--sent-log", m_logs.file("sent.log")},
                                    60000))
         << "the sensor's port " << sensor_tcp_port << " stayed taken";
 
@@ -377,6 +411,32 @@ TEST_F(OperatorScenario, FirstStartConnectOverEthernetCloseAndStartAgain)
         EXPECT_EQ(sent_count("$KVSAV"), 0u);
         EXPECT_GT(sent_count("$KVCNF"), 0u) << wire();
 
+        // The pace: the model asked within about a second of the first
+        // heading the sensor sent, then at most one ask in 100 ms.
+        const auto received = timed_lines(wire());
+        const auto data = timed_lines(sent());
+        const auto heading = std::find_if(data.begin(), data.end(),
+                                          [](const TimedLine& l) { return l.text.rfind("$HEHDT,", 0) == 0; });
+        const auto model = std::find_if(received.begin(), received.end(), [](const TimedLine& l) {
+            return l.text.rfind("$KVTXT,EQP___,,*", 0) == 0;
+        });
+        ASSERT_TRUE(heading != data.end() && model != received.end()) << wire();
+        EXPECT_GE(ms_between(heading->ms, model->ms), 0);
+        EXPECT_LE(ms_between(heading->ms, model->ms), 1000) << wire();
+        // The link hands an ask over at most once a tick of its 100 ms
+        // timer; seen at the sensor, past the link's worker, the server and
+        // TCP, one ask held up on that way comes closer to the next. So: no
+        // run of asks ahead of one per 100 ms by more than such a hold-up
+        // (150 ms), which a faster pace would pass within a few asks.
+        const std::vector<TimedLine> asks(model, received.end());
+        int32_t ahead = 0;
+        for (size_t i = 0; i < asks.size(); ++i)
+            for (size_t k = i + 1; k < asks.size(); ++k)
+                ahead = std::max(ahead, static_cast<int32_t>(k - i) * 100 - ms_between(asks[i].ms, asks[k].ms));
+        std::printf("model asked %d ms after the first heading; %zu asks, at most %d ms ahead of one per 100 ms\n",
+                    ms_between(heading->ms, model->ms), asks.size(), ahead);
+        EXPECT_LE(ahead, 150) << wire();
+
         // The information panel shows the sensor's serial number.
         const auto info = control_point("Helmsight", "helm_app", IDD_HELMSIGHT_DIALOG, IDC_BUTTON_INFO);
         ASSERT_TRUE(info);
@@ -396,10 +456,75 @@ TEST_F(OperatorScenario, FirstStartConnectOverEthernetCloseAndStartAgain)
     }
 
     {
-        SCOPED_TRACE("step 5: the lever arm's X to 1.500, sent");
-        // The link panel covers the main window's buttons: closed (hidden) by its close box.
+        SCOPED_TRACE("step 4: the main viewer's heading follows the sensor's");
+        // The link panel covers the main window: closed (hidden) by its close box.
         ASSERT_TRUE(click_close_box("Corvane parameters", "helm_app_panels", IDD_IHM_SETTINGS));
         ASSERT_TRUE(helm::test::eventually([&] { return !shown_window(*m_client, "Corvane parameters"); }, 30000));
+        const auto place = helm::e2e::control_in_template("helm_app", IDD_HELMSIGHT_DIALOG, IDC_PLACE_DATA_VIEWER);
+        const auto offset = helm::e2e::client_offset_of_template("helm_app", IDD_HELMSIGHT_DIALOG);
+        ASSERT_TRUE(place && offset);
+        const SIZE size{place->right - place->left, place->bottom - place->top};
+        // The viewer's heading row as it shows each text, in either colour.
+        std::map<std::pair<std::string, bool>, std::shared_ptr<helm::gdi::Surface>> pictures;
+        // The heading the viewer shows ("%.03f \xB0"), when it is one the
+        // sensor sent in the last 3 s (the display lags behind the line).
+        const auto shown_heading = [&]() -> std::optional<std::string> {
+            const uint32_t now = helm::sensorlink::testing::simulator_clock_ms();
+            const unsigned long main_window = shown_window(*m_client, "Helmsight");
+            auto shot = screen("");
+            if (!main_window || !shot)
+                return std::nullopt;
+            const auto g = m_client->geometry(main_window);
+            const RECT viewer{g.x + offset->x + place->left, g.y + offset->y + place->top,
+                              g.x + offset->x + place->right, g.y + offset->y + place->bottom};
+            const auto data = timed_lines(sent());
+            for (bool normal : {true, false})
+                for (auto line = data.rbegin(); line != data.rend() && ms_between(line->ms, now) <= 3000; ++line) {
+                    if (line->text.rfind("$HEHDT,", 0) != 0)
+                        continue;
+                    char number[32];
+                    std::snprintf(number, sizeof number, "%.03f", std::strtod(line->text.c_str() + 7, nullptr));
+                    const std::string text = number + std::string(" \xB0");
+                    auto& picture = pictures[{text, normal}];
+                    if (!picture)
+                        picture = helm::e2e::viewer_value_picture(size, 11, text.c_str(), normal);
+                    if (picture && helm::e2e::find_picture(*shot, *picture, viewer))
+                        return std::string(number);
+                }
+            return std::nullopt;
+        };
+        std::optional<std::string> first, later;
+        EXPECT_TRUE(helm::test::eventually([&] { return (first = shown_heading()).has_value(); }, 30000));
+        screen("4-heading");
+        EXPECT_TRUE(helm::test::eventually([&] { return (later = shown_heading()) && later != first; }, 30000))
+            << "the heading shown stays at " << first.value_or("none");
+        std::printf("headings shown: %s, then %s\n", first.value_or("none").c_str(), later.value_or("none").c_str());
+
+        // The main window on the screen is, pixel for pixel, the layer's own
+        // picture of it (once no new frame came between the two).
+        std::shared_ptr<helm::gdi::Surface> kept;
+        const auto screen_is_kept = [&] {
+            const unsigned long main_window = shown_window(*m_client, "Helmsight");
+            kept = helm::gdi::testing::load_png(m_pictures.file("Helmsight.png"));
+            auto shot = screen("");
+            if (!main_window || !kept || !shot)
+                return false;
+            const auto g = m_client->geometry(main_window);
+            if (kept->width() != g.width || kept->height() != g.height)
+                return false;
+            for (int y = 0; y < kept->height(); ++y)
+                for (int x = 0; x < kept->width(); ++x)
+                    if (shot->colour(g.x + x, g.y + y) != kept->colour(x, y))
+                        return false;
+            return true;
+        };
+        EXPECT_TRUE(helm::test::eventually(screen_is_kept, 30000)) << "the screen never showed the layer's picture";
+        if (kept)
+            kept->save_png(m_screens + "/4-main-window-layer.png");
+    }
+
+    {
+        SCOPED_TRACE("step 5: the lever arm's X to 1.500, sent");
         const auto offsets = control_point("Helmsight", "helm_app", IDD_HELMSIGHT_DIALOG, IDC_BUTTON_OFFSET_SETTINGS);
         ASSERT_TRUE(offsets);
         ASSERT_EQ(click_at(*offsets), 0);

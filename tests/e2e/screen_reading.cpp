@@ -4,6 +4,7 @@
 
 #include "afxwin.h"
 #include "commctrl.h"
+#include "helm/dialogs/C_Q_DlgDataViewer.h"
 #include "helm/dialogs/C_Q_DlgStateRepeater.h"
 #include "helm/dialogs/C_Q_RubFileSettings.h"
 #include "helm/dialogs/HelmdialogsRes.h"
@@ -14,13 +15,16 @@ namespace helm::e2e {
 
 namespace {
 
-// The class library's application object, which the dialogs need.
+// The class library's application object, which the dialogs need, and the
+// hosting of controls (the viewer's value grid, registered in the station
+// by Helmsight's first start, from the installed suite).
 CWinApp& application()
 {
     static CWinApp* app = [] {
         auto* made = new CWinApp("Helmsight");
         made->SetCurrentHandles();
         InitCommonControls();
+        AfxEnableControlContainer();
         return made;
     }();
     return *app;
@@ -32,6 +36,23 @@ INT_PTR CALLBACK plain_dialog(HWND, UINT message, WPARAM, LPARAM) { return messa
 HWND make_host()
 {
     return CreateWindowEx(0, "Static", "host", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+}
+
+// The smallest rectangle around the points of a width x height picture
+// where `marked(x, y)` holds; empty when there are none.
+template <class Marked>
+RECT box_of(int width, int height, Marked marked)
+{
+    RECT box{width, height, 0, 0};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (marked(x, y)) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    return box;
 }
 
 }  // namespace
@@ -73,15 +94,7 @@ Picture crop(const gdi::Surface& picture, RECT area)
 Picture crop_to_content(const gdi::Surface& picture, int margin)
 {
     const COLORREF ground = picture.colour(0, 0);
-    RECT box{picture.width(), picture.height(), 0, 0};
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (picture.colour(x, y) != ground) {
-                box.left = std::min<LONG>(box.left, x);
-                box.top = std::min<LONG>(box.top, y);
-                box.right = std::max<LONG>(box.right, x + 1);
-                box.bottom = std::max<LONG>(box.bottom, y + 1);
-            }
+    RECT box = box_of(picture.width(), picture.height(), [&](int x, int y) { return picture.colour(x, y) != ground; });
     if (box.right <= box.left)
         return {};
     box.left = std::max<LONG>(box.left - margin, 0);
@@ -108,6 +121,43 @@ std::shared_ptr<gdi::Surface> state_text_picture(const char* text)
             if (auto picture = helm::user::snapshot_window(state.m_hWnd))
                 letters = crop_to_content(*picture, 1).pixels;
             state.DestroyWindow();
+        }
+    }
+    host.DestroyWindow();
+    return letters;
+}
+
+std::shared_ptr<gdi::Surface> viewer_value_picture(SIZE size, unsigned index, const char* text, bool normal)
+{
+    application();
+    CWnd host;
+    if (!host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, size.cx, size.cy, nullptr, nullptr))
+        return nullptr;
+    std::shared_ptr<gdi::Surface> letters;
+    {
+        C_Q_DlgDataViewer viewer(&host);
+        viewer.P_SetTypeViewer(0);
+        if (viewer.Create(IDD_DATA_VIEWER, &host)) {
+            viewer.MoveWindow(0, 0, size.cx, size.cy);
+            viewer.ShowWindow(SW_SHOW);
+            viewer.P_SetColorViewer(normal);
+            CString shown;
+            viewer.P_SetValue(index, &shown);
+            const auto empty = helm::user::snapshot_window(viewer.m_hWnd);
+            shown = text;
+            viewer.P_SetValue(index, &shown);
+            const auto full = helm::user::snapshot_window(viewer.m_hWnd);
+            if (empty && full && empty->width() == full->width() && empty->height() == full->height()) {
+                RECT box = box_of(full->width(), full->height(),
+                                  [&](int x, int y) { return full->colour(x, y) != empty->colour(x, y); });
+                if (box.right > box.left) {
+                    InflateRect(&box, 1, 1);
+                    const RECT whole{0, 0, full->width(), full->height()};
+                    IntersectRect(&box, &box, &whole);
+                    letters = crop(*full, box).pixels;
+                }
+            }
+            viewer.DestroyWindow();
         }
     }
     host.DestroyWindow();

@@ -32,6 +32,12 @@ Picture crop_to_content(const gdi::Surface& picture, int margin);
 // state panel draws it, cut to the letters and a black margin.
 std::shared_ptr<gdi::Surface> state_text_picture(const char* text);
 
+// A value of the data viewer (row `index`, in the normal colour when
+// `normal`, else the alarm colour) as the viewer of `size` shows `text`,
+// cut to the letters and a margin of the cell's ground: the viewer drawn
+// with the row empty and with the text, the part that differs.
+std::shared_ptr<gdi::Surface> viewer_value_picture(SIZE size, unsigned index, const char* text, bool normal);
+
 // A control of a dialog template, in pixels, relative to the template's
 // client area: the template's own layout through the window layer.
 // `module` names the library holding the template ("helm_dialogs").

@@ -267,6 +267,74 @@ std::vector<pid_t> processes_in_stations_under(const std::string& folder)
     return found;
 }
 
+namespace {
+
+// The station guard's role: its standard input is a socket from the test
+// program. A byte there stands it down; the end of the stream (the test
+// program gone) ends every other process of the station, SIGTERM first,
+// SIGKILL for those still there after 5 s.
+int guard_station(const std::vector<std::string>&)
+{
+    const char* station = std::getenv("HELM_STATION");
+    char byte = 0;
+    ssize_t n;
+    do
+        n = read(STDIN_FILENO, &byte, 1);
+    while (n < 0 && errno == EINTR);
+    if (n == 1 || !station || !*station)
+        return 0;
+    const auto others = [folder = std::string(station)] {
+        std::vector<pid_t> found = processes_in_stations_under(folder);
+        std::erase(found, getpid());
+        return found;
+    };
+    for (pid_t pid : others())
+        ::kill(pid, SIGTERM);
+    if (eventually([&] { return others().empty(); }, 5000))
+        return 0;
+    for (pid_t pid : others())
+        ::kill(pid, SIGKILL);
+    return 0;
+}
+const ChildRole guard_role("station-guard", guard_station);
+
+}  // namespace
+
+StationGuard::StationGuard()
+{
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return;
+    std::string self = self_path(), flag = "--helm-child", role = "station-guard";
+    char* argv[] = {self.data(), flag.data(), role.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    // Nothing else of the test program's is kept open by the guard.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    if (posix_spawn(&m_pid, self.c_str(), &actions, nullptr, argv, environ) != 0)
+        m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[0]);
+    if (m_pid > 0)
+        m_socket = ends[1];
+    else
+        close(ends[1]);
+}
+
+StationGuard::~StationGuard()
+{
+    if (m_socket >= 0) {
+        const char stand_down = 0;
+        [[maybe_unused]] const ssize_t n = send(m_socket, &stand_down, 1, MSG_NOSIGNAL);
+        close(m_socket);
+    }
+    if (m_pid > 0)
+        waitpid(m_pid, nullptr, 0);
+}
+
 // Every test program gets a station of its own, unless it is a child, which
 // joins its parent's station (or the one the parent chose for it). Tests
 // run headless even with a display at hand (HELM_HEADLESS=0 shows them);

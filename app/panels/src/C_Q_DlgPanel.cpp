@@ -138,7 +138,13 @@ void C_Q_DlgPanel::P_LayoutColumn(const std::vector<int>& buttons)
     CRect window;
     GetWindowRect(&window);
     const int height = ::GetSystemMetrics(SM_CYCAPTION) + 2 * ::GetSystemMetrics(SM_CYDLGFRAME) + bottom + 30;
-    SetWindowPos(nullptr, 0, 0, window.Width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A panel that grows past the bottom of the work area moves up into it
+    // (its buttons stay on the screen while it fits).
+    CRect placed(window.TopLeft(), CSize(window.Width(), height));
+    if (!(GetStyle() & WS_CHILD))
+        CWindowTools::F_RectInScreen(placed, CWindowTools::RIS_WORKAREA);
+    const UINT still = placed.TopLeft() == window.TopLeft() ? SWP_NOMOVE : 0;
+    SetWindowPos(nullptr, placed.left, placed.top, placed.Width(), placed.Height(), still | SWP_NOZORDER | SWP_NOACTIVATE);
     Invalidate();
 }
 

@@ -64,6 +64,30 @@ TEST_F(IhmSettingsTest, TitleClickFoldsThePageAndKeepsTheStateInTheProfile)
     EXPECT_EQ(m_app.GetProfileInt("ExpandedState", "IhmSettings-0", -1), 0);
 }
 
+// Unfolded with its bottom at the work area's, the panel moves up by what
+// it grew, its buttons still on the screen.
+TEST_F(IhmSettingsTest, APanelGrowingPastTheWorkAreaMovesUpIntoIt)
+{
+    C_Q_DlgIhmSettings& panel = m_host->ihm;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(::GetMonitorInfo(::MonitorFromWindow(panel.m_hWnd, MONITOR_DEFAULTTOPRIMARY), &info));
+    CRect folded;
+    panel.GetWindowRect(&folded);
+    panel.SetWindowPos(nullptr, folded.left, info.rcWork.bottom - folded.Height(), 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    driver::click(::GetDlgItem(panel.F_GetLinkPage().m_hWnd, IDS_TITLE_SERIAL_ETHERNET_REP));
+    driver::pump_until_idle();
+    ASSERT_TRUE(panel.F_IsExpanded(C_Q_DlgIhmSettings::link_page));
+    CRect unfolded, ok;
+    panel.GetWindowRect(&unfolded);
+    panel.GetDlgItem(IDOK)->GetWindowRect(&ok);
+    EXPECT_GT(unfolded.Height(), folded.Height());
+    EXPECT_EQ(unfolded.bottom, info.rcWork.bottom);
+    EXPECT_EQ(unfolded.left, folded.left);
+    EXPECT_LE(ok.bottom, info.rcWork.bottom);
+}
+
 TEST_F(IhmSettingsTest, CancelHidesThePanelAndKeepsItsPlacement)
 {
     C_Q_DlgIhmSettings& panel = m_host->ihm;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace helm::comctl {
 
@@ -100,10 +101,12 @@ void IpAddress::move_to(int next)
     leave_field();
     m_field = next;
     m_replace = true;
+    m_advanced = false;
 }
 
 LRESULT IpAddress::on_char(char c)
 {
+    const bool advanced = std::exchange(m_advanced, false);
     Field& f = m_fields[static_cast<size_t>(m_field)];
     if (c >= '0' && c <= '9') {
         if (m_replace) {
@@ -114,12 +117,16 @@ LRESULT IpAddress::on_char(char c)
             return 0;
         f.digits += c;
         changed();
-        if (IsWindow(m_window) && f.digits.size() == 3 && m_field < 3)
+        if (IsWindow(m_window) && f.digits.size() == 3 && m_field < 3) {
             move_to(m_field + 1);
+            m_advanced = true;
+        }
         return 0;
     }
     if (c == '.' || c == ' ') {
-        if (!f.digits.empty() && m_field < 3)
+        // The dot ends the field it is typed in; one right after the third
+        // digit moved on ends nothing more.
+        if (!advanced && !f.digits.empty() && m_field < 3)
             move_to(m_field + 1);
         return 0;
     }

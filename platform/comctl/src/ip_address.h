@@ -1,7 +1,8 @@
 // The IP address control: four fields of up to three digits, each held to
 // its range (0 to 255 unless IPM_SETRANGE narrows it). The operator types
 // into the current field; three digits, the dot or a space move on to the
-// next field, Backspace in an empty field moves back. Leaving a field holds
+// next field (a dot right after three digits moved on is swallowed, so that
+// "127.0.0.1" typed fills the four fields), Backspace in an empty field moves back. Leaving a field holds
 // it to its range and tells the parent with IPN_FIELDCHANGED, whose answer
 // may replace the value.
 #pragma once
@@ -44,6 +45,7 @@ private:
     std::array<Field, 4> m_fields;
     int m_field = 0;
     bool m_replace = true;  // the next digit replaces the field's digits
+    bool m_advanced = false;  // the last character's third digit moved on to this field
     bool m_has_focus = false;
 };
 

@@ -1033,6 +1033,32 @@ TEST_F(IpAddressTest, TypingMovesThroughTheFieldsAndHoldsThemToTheirRange)
     EXPECT_EQ(text_of(m_ip), "1.47..255");
 }
 
+// An address typed as written: a dot right after three digits moved on is
+// swallowed, a dot ends only the field it is typed in.
+TEST_F(IpAddressTest, AnAddressTypedWithItsDotsFillsTheFourFields)
+{
+    struct Case {
+        const char* before;  // the control's text before (empty: blank)
+        const char* typed;
+        const char* after;
+    } cases[] = {
+        {"", "127.0.0.1", "127.0.0.1"},
+        {"0.0.0.0", "127.0.0.1", "127.0.0.1"},
+        {"192.168.1.20", "10.1.2.3", "10.1.2.3"},
+        {"1.2.3.4", "255.255.255.255", "255.255.255.255"},
+        {"0.0.0.0", "10.200.7.1", "10.200.7.1"},
+        // The second dot ends the field after the one moved on to.
+        {"0.0.0.0", "127..5", "127.0.5.0"},
+    };
+    for (const Case& c : cases) {
+        SetWindowText(m_ip, c.before);
+        SendMessage(m_ip, IPM_SETFOCUS, 0, 0);
+        driver::pump_until_idle();
+        driver::type(c.typed);
+        EXPECT_EQ(text_of(m_ip), c.after) << c.before << " + " << c.typed;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Painted in the classic look
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -159,6 +161,33 @@ void NativeWindow::show_pixels(Display* display, const RECT* exposed)
     }
     image->data = nullptr;  // the surface's, not the image's
     XDestroyImage(image);
+    if (!exposed)
+        keep_picture(visible);
+}
+
+void NativeWindow::keep_picture(const RECT& visible) const
+{
+    const char* folder = std::getenv("HELM_WINDOW_PICTURES");
+    if (!folder || !*folder)
+        return;
+    auto picture = gdi::Surface::create(width_of(visible), height_of(visible));
+    if (!picture)
+        return;
+    cairo_t* cr = cairo_create(picture->cairo());
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, m_front->cairo(), -visible.left, -visible.top);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    picture->mark_dirty();
+    // The title as a file name: what is no letter, digit, '-' or '_' is '_'.
+    std::string name = m_look.title.empty() ? "window-" + std::to_string(m_xid) : m_look.title;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+            c = '_';
+    // Written aside, then renamed: a reader never meets half a picture.
+    const std::string path = std::string(folder) + "/" + name + ".png";
+    if (picture->save_png(path + ".part"))
+        std::rename((path + ".part").c_str(), path.c_str());
 }
 
 void NativeWindow::apply(Connection& connection, const WindowLook& given, Window owner_xid)

@@ -74,7 +74,10 @@ public:
     // surface; true when the display thread must be told to show it.
     bool take_pixels(const gdi::Surface& surface, const RECT& area);
     // Display thread: shows the pixels handed over (all of them after an
-    // exposure of `exposed`, in window coordinates).
+    // exposure of `exposed`, in window coordinates). With the environment
+    // variable HELM_WINDOW_PICTURES naming a folder, the picture the X
+    // window shows then is kept there too, as <title>.png, so that a test
+    // of a whole program can set the screen against the layer's own picture.
     void show_pixels(Display* display, const RECT* exposed = nullptr);
 
     // Display thread: makes or changes the X window after `look`.
@@ -123,6 +126,8 @@ private:
     // What the X window covers for a look, and its corner in the surface.
     RECT shown_of(const WindowLook& look) const { return m_framed ? look.framed : look.whole; }
     POINT offset_of(const WindowLook& look) const;
+    // Writes `visible` of the pixels to HELM_WINDOW_PICTURES, when it is set.
+    void keep_picture(const RECT& visible) const;
 
     // Display thread.
     Window m_xid = 0;

@@ -3,10 +3,14 @@
 // the layer's messages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "helm/display/testing/x_client.h"
 #include "helm/gdi/pixel_checks.h"
 #include "helm/user/snapshot.h"
 #include "helm/user/testing/driver.h"
+#include "helm/test/support.h"
 #include "live_fixture.h"
 
 namespace {
@@ -253,6 +257,31 @@ TEST_F(LiveWindowTest, ExposedPartsShowAgainFromThePixelsWithoutRepainting)
                 ++different;
     EXPECT_EQ(different, 0);
     EXPECT_TRUE(log.only({WM_PAINT, WM_NCPAINT, WM_ERASEBKGND}).empty());
+}
+
+// With HELM_WINDOW_PICTURES naming a folder, each window shown keeps its
+// picture there as the X window shows it, pixel for pixel, under its title.
+TEST_F(LiveWindowTest, APicturesFolderKeepsWhatEachWindowShowsUnderItsTitle)
+{
+    helm::test::TempDir folder;
+    setenv("HELM_WINDOW_PICTURES", folder.path().c_str(), 1);
+    HWND w = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {50, 60, 450, 360}, "Kept: picture");
+    ASSERT_NE(shown(w), 0u);
+    auto shot = screen_after_painting(w);
+    unsetenv("HELM_WINDOW_PICTURES");
+    ASSERT_NE(shot, nullptr);
+    const std::string file = folder.file("Kept__picture.png");
+    ASSERT_TRUE(helm::test::eventually([&] { return std::filesystem::exists(file); }, 10000));
+    auto kept = helm::gdi::testing::load_png(file);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->width(), 400);
+    ASSERT_EQ(kept->height(), 300);
+    int different = 0;
+    for (int y = 0; y < kept->height(); ++y)
+        for (int x = 0; x < kept->width(); ++x)
+            different += shot->colour(50 + x, 60 + y) != kept->colour(x, y);
+    EXPECT_EQ(different, 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "one picture, whole";
 }
 
 TEST_F(LiveWindowTest, DoubleClicksFollowTheirTimingAndTheWheelTurnsAtTheFocus)

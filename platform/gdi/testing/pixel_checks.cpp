@@ -107,6 +107,24 @@ RECT whole(const Surface& surface)
     return RECT{0, 0, surface.width(), surface.height()};
 }
 
+std::shared_ptr<Surface> load_png(const std::string& path)
+{
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    std::shared_ptr<Surface> picture;
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS)
+        picture = Surface::create(cairo_image_surface_get_width(image), cairo_image_surface_get_height(image));
+    if (picture) {
+        cairo_t* cr = cairo_create(picture->cairo());
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, image, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        picture->mark_dirty();
+    }
+    cairo_surface_destroy(image);
+    return picture;
+}
+
 void keep_png(const Surface& surface, const std::string& name)
 {
     const char* dir = std::getenv("HELM_TEST_PNG_DIR");

@@ -193,6 +193,55 @@ TEST(PaintTest, WindowDcsClipAsTheirStylesSay)
     }
 }
 
+// Painted by the message loop (top of the Z order first), a window that
+// does not clip its siblings paints over the one above it: that sibling is
+// due again and ends on top, as the picture of a dialog's logo stays above
+// its background rectangle. Child A (10,10)-(40,40) white under child B
+// (30,30)-(50,50) red; B's frame, inside the parent P2 beside, is covered
+// by P1 below it when its child paints.
+TEST(PaintTest, TheSiblingAboveEndsOnTopWhateverPaintsBelowIt)
+{
+    struct Case {
+        const char* what;
+        DWORD a_style;
+        std::function<void(HWND parent, HWND a)> repaint;
+    };
+    const Case cases[] = {
+        {"the lower sibling alone", 0, [](HWND, HWND a) { InvalidateRect(a, nullptr, TRUE); }},
+        {"the whole parent", 0, [](HWND parent, HWND) { InvalidateRect(parent, nullptr, TRUE); }},
+        {"the lower sibling clipping itself", WS_CLIPSIBLINGS, [](HWND, HWND a) { InvalidateRect(a, nullptr, TRUE); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND parent = make_popup(filling_class(), WS_POPUP | WS_VISIBLE, {0, 0, 60, 60}, blue);
+        HWND b = make_popup(filling_class(), WS_CHILD | WS_VISIBLE, {30, 30, 50, 50}, red, parent);
+        HWND a = make_popup(filling_class(), WS_CHILD | WS_VISIBLE | c.a_style, {10, 10, 40, 40}, white, parent);
+        ASSERT_EQ(GetWindow(parent, GW_CHILD), b);  // B, made first, is on top
+        helm::user::testing::pump_until_idle();
+        c.repaint(parent, a);
+        helm::user::testing::pump_until_idle();
+        auto surface = helm::user::window_surface(parent);
+        EXPECT_TRUE(area_is(*surface, {30, 30, 50, 50}, red));
+        EXPECT_TRUE(area_is(*surface, {10, 10, 30, 30}, white));
+        EXPECT_TRUE(pixel_is(*surface, 5, 5, blue));
+        DestroyWindow(parent);
+    }
+
+    // A level up: P1 below P2, both without WS_CLIPSIBLINGS; a child of P1
+    // paints over P2's corner, which paints again.
+    HWND top = make_popup(filling_class(), WS_POPUP | WS_VISIBLE, {0, 0, 80, 80}, blue);
+    make_popup(filling_class(), WS_CHILD | WS_VISIBLE, {40, 40, 70, 70}, red, top);  // P2
+    HWND p1 = make_popup(filling_class(), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 60, 60}, white, top);
+    HWND inner = make_popup(filling_class(), WS_CHILD | WS_VISIBLE, {30, 30, 60, 60}, green, p1);
+    helm::user::testing::pump_until_idle();
+    InvalidateRect(inner, nullptr, TRUE);
+    helm::user::testing::pump_until_idle();
+    auto surface = helm::user::window_surface(top);
+    EXPECT_TRUE(area_is(*surface, {40, 40, 70, 70}, red));
+    EXPECT_TRUE(area_is(*surface, {30, 30, 40, 40}, green));
+    DestroyWindow(top);
+}
+
 TEST(PaintTest, ClientAndWindowDcsStartAtTheirCorners)
 {
     // A bordered child: its client area starts one pixel in.

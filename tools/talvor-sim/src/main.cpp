@@ -4,7 +4,7 @@
 //              [--period MS] [--pty | --tcp PORT]
 //              [--asleep] [--drop N] [--delay MS] [--bad-checksum N]
 //              [--garbage] [--overlong N] [--seconds S]
-//              [--wire-log FILE] [--control FIFO]
+//              [--wire-log FILE] [--sent-log FILE] [--control FIFO]
 //   talvor-sim --replay LOG [--period MS] [--pty | --tcp PORT] [--seconds S]
 //
 // --replay plays a recorded log back, one line every period, from the first
@@ -13,8 +13,10 @@
 // and --factory the sensor in factory mode with that DSP type; both take
 // --period, --asleep (inertial) and --drop (inertial).
 //
-// --wire-log appends every byte the simulator receives to FILE, as it
-// arrives, for tests that check what went over the line.
+// --wire-log appends every line the simulator receives to FILE, as it
+// arrives, for tests that check what went over the line; --sent-log every
+// line it sends. Each line is preceded by the simulator's clock (steady
+// milliseconds) and a space, so that tests can check the pace.
 //
 // --control reads commands, one a line, from FIFO (made with mkfifo):
 //   data off | data on             the data sentences stop or go on
@@ -40,6 +42,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "helm/talvor_sim/factory_simulator.h"
@@ -68,7 +71,7 @@ int usage()
                  "usage: talvor-sim [--model TALV3|TALV4 | --ins CODE | --factory DSP] [--period MS]\n"
                  "                  [--pty | --tcp PORT] [--asleep]\n"
                  "                  [--drop N] [--delay MS] [--bad-checksum N] [--garbage] [--overlong N]\n"
-                 "                  [--seconds S] [--wire-log FILE] [--control FIFO]\n"
+                 "                  [--seconds S] [--wire-log FILE] [--sent-log FILE] [--control FIFO]\n"
                  "       talvor-sim --replay LOG [--period MS] [--pty | --tcp PORT] [--seconds S]\n");
     return 2;
 }
@@ -139,6 +142,40 @@ bool write_all(int fd, const std::string& bytes)
     return true;
 }
 
+// A log of the lines that go one way over the link, each stamped with the
+// clock when it is whole. A line that grows past the bound without its end
+// is written as it stands.
+class WireLog {
+public:
+    bool open(const std::string& path)
+    {
+        m_file.reset(path.empty() ? nullptr : std::fopen(path.c_str(), "ab"));
+        return path.empty() || m_file != nullptr;
+    }
+    void add(std::string_view bytes, uint32_t now)
+    {
+        if (!m_file || bytes.empty())
+            return;
+        for (const char c : bytes) {
+            m_line.push_back(c);
+            if (c == '\n' || m_line.size() >= max_line)
+                write_line(now);
+        }
+        std::fflush(m_file.get());
+    }
+
+private:
+    static constexpr std::size_t max_line = 4096;
+    void write_line(uint32_t now)
+    {
+        std::fprintf(m_file.get(), "%u ", static_cast<unsigned>(now));
+        std::fwrite(m_line.data(), 1, m_line.size(), m_file.get());
+        m_line.clear();
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_file{nullptr, &std::fclose};
+    std::string m_line;
+};
+
 // One line of the control FIFO.
 void control(talvor_sim::Simulator* sim, const std::string& line)
 {
@@ -165,7 +202,7 @@ int main(int argc, char** argv)
     long period = 100, port = 8110, drop = 0, delay = 0, bad = 0, overlong = 0, seconds = 0;
     bool use_pty = false, asleep = false, garbage = false;
     std::string ins_code, replay;
-    std::string wire_log_path, control_path;
+    std::string wire_log_path, sent_log_path, control_path;
     long factory_dsp = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -184,6 +221,9 @@ int main(int argc, char** argv)
         } else if (arg == "--factory" && number(0, 65535, &factory_dsp)) {
         } else if (arg == "--wire-log" && next != nullptr) {
             wire_log_path = next;
+            ++i;
+        } else if (arg == "--sent-log" && next != nullptr) {
+            sent_log_path = next;
             ++i;
         } else if (arg == "--control" && next != nullptr) {
             control_path = next;
@@ -235,10 +275,9 @@ int main(int argc, char** argv)
         device = std::move(sim);
     }
 
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> wire_log(
-        wire_log_path.empty() ? nullptr : std::fopen(wire_log_path.c_str(), "ab"), &std::fclose);
-    if (!wire_log_path.empty() && !wire_log) {
-        std::perror("talvor-sim: --wire-log");
+    WireLog wire_log, sent_log;
+    if (!wire_log.open(wire_log_path) || !sent_log.open(sent_log_path)) {
+        std::perror("talvor-sim: --wire-log / --sent-log");
         return 1;
     }
     // Opened for reading and writing, so that the FIFO never reads as ended
@@ -285,10 +324,7 @@ int main(int argc, char** argv)
         if (fds[0].revents & POLLIN) {
             const ssize_t n = read(link, buffer, sizeof buffer);
             if (n > 0) {
-                if (wire_log) {
-                    std::fwrite(buffer, 1, static_cast<std::size_t>(n), wire_log.get());
-                    std::fflush(wire_log.get());
-                }
+                wire_log.add(std::string_view(buffer, static_cast<std::size_t>(n)), now_ms());
                 device->receive(std::string_view(buffer, static_cast<std::size_t>(n)), now_ms());
             } else if (!use_pty) {
                 close(link);
@@ -298,6 +334,7 @@ int main(int argc, char** argv)
         }
         device->advance(now_ms());
         const std::string out = device->take_output();
+        sent_log.add(out, now_ms());
         if (!out.empty() && !write_all(link, out) && !use_pty) {
             close(link);
             link = -1;

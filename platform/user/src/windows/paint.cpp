@@ -187,24 +187,37 @@ bool release_window_dc(HDC dc)
     return true;
 }
 
-// A window painted without WS_CLIPCHILDREN covers its children: those under
-// the painted area are due for painting again, after it.
-void invalidate_children_under(HWND window, const RECT& painted)
+// What a window paints covers its children unless it has WS_CLIPCHILDREN,
+// and the siblings above it (or above an ancestor) unless that level has
+// WS_CLIPSIBLINGS: those under the painted area are due for painting again,
+// after it, so that whatever the order of painting the top of the Z order
+// ends on top (a picture above a background rectangle stays visible).
+void invalidate_covered(HWND window, const RECT& painted)
 {
-    if (style_has(window, WS_CLIPCHILDREN) || IsRectEmpty(&painted))
+    if (IsRectEmpty(&painted))
         return;
-    for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(c))
-            continue;
-        RECT r = window_rect_of(c);
-        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    RECT on_screen = painted;
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&on_screen), 2);
+    auto due_again = [&](HWND other) {
+        if (!IsWindowVisible(other))
+            return;
+        const RECT r = window_rect_of(other);
         RECT overlap;
-        if (!IntersectRect(&overlap, &r, &painted))
-            continue;
-        MapWindowPoints(window, c, reinterpret_cast<POINT*>(&overlap), 2);
-        InvalidateRect(c, &overlap, TRUE);
+        if (!IntersectRect(&overlap, &r, &on_screen))
+            return;
+        MapWindowPoints(nullptr, other, reinterpret_cast<POINT*>(&overlap), 2);
+        InvalidateRect(other, &overlap, TRUE);
         std::lock_guard lock(state().mutex);
-        state().frames_due.insert(key_of(c));
+        state().frames_due.insert(key_of(other));
+    };
+    if (!style_has(window, WS_CLIPCHILDREN))
+        for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            due_again(c);
+    for (HWND w = window; is_child(w); w = GetParent(w)) {
+        if (style_has(w, WS_CLIPSIBLINGS))
+            continue;
+        for (HWND s = GetWindow(w, GW_HWNDPREV); s; s = GetWindow(s, GW_HWNDPREV))
+            due_again(s);
     }
 }
 
@@ -344,7 +357,7 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint)
     if ((frame || (erase && EqualRect(&client, &paint->rcPaint))) && has_frame(window))
         SendMessage(window, WM_NCPAINT, 1, 0);
     paint->hdc = make_window_dc(window, true, &paint->rcPaint);
-    invalidate_children_under(window, paint->rcPaint);
+    invalidate_covered(window, paint->rcPaint);
     // fErase tells the painter the background still needs erasing.
     if (erase)
         paint->fErase =

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ int ink_count(const Surface& surface, RECT area, COLORREF background, int tolera
 RECT ink_bounds(const Surface& surface, RECT area, COLORREF background, int tolerance = 0);
 // The whole surface as a rectangle.
 RECT whole(const Surface& surface);
+
+// The picture of a PNG file; null when it cannot be read.
+std::shared_ptr<Surface> load_png(const std::string& path);
 
 // Saves the surface as <dir>/<name>.png when HELM_TEST_PNG_DIR is set, for a
 // person to look at; does nothing otherwise.

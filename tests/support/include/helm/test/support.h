@@ -100,6 +100,24 @@ pid_t start_in_own_group(const std::vector<std::string>& argv, const std::string
 // The processes whose station (HELM_STATION) is `folder` or lies under it.
 std::vector<pid_t> processes_in_stations_under(const std::string& folder);
 
+// Ends every process of this test program's station (what the test
+// started, and what that started in turn, whatever its process group) when
+// the test program ends without taking the guard down first: killed by a
+// time-out, when no destructor runs. A copy of the test program in a role
+// of its own waits for that: the socket from here closes unwritten.
+class StationGuard {
+public:
+    StationGuard();
+    ~StationGuard();  // the guard stands down, killing nothing
+    StationGuard(const StationGuard&) = delete;
+    StationGuard& operator=(const StationGuard&) = delete;
+    bool started() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = -1;
+    int m_socket = -1;  // our end of the socket the guard reads
+};
+
 // The main of every test program (helm_testmain): a child role when asked
 // for one, else the tests, in a station of their own.
 int run_test_program(int argc, char** argv);
