@@ -152,10 +152,19 @@ TEST_F(LiveTrayTest, TheIconDocksShowsItsPictureTakesClicksAndGoes)
     ASSERT_TRUE(act({"click", "3"}));
     EXPECT_TRUE(pump_until([&] { return presses() == std::vector<UINT>{WM_RBUTTONDOWN, WM_RBUTTONUP}; }));
     log.clear();
-    ASSERT_TRUE(act({"click", "--repeat", "2", "--delay", "80", "1"}));
-    EXPECT_TRUE(pump_until([&] {
-        return presses() == std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP};
-    }));
+    // Two clicks 80 ms apart make a double click. On a loaded machine
+    // xdotool may be held up between them past the double-click time: two
+    // single clicks then, and the operator clicks twice again.
+    const std::vector<UINT> double_click{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP},
+        two_clicks{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        log.clear();
+        ASSERT_TRUE(act({"click", "--repeat", "2", "--delay", "80", "1"}));
+        pump_until([&] { return presses().size() >= double_click.size(); });
+        if (presses() != two_clicks)
+            break;
+    }
+    EXPECT_TRUE(pump_until([&] { return presses() == double_click; })) << ::testing::PrintToString(presses());
     POINT cursor{};
     ASSERT_TRUE(GetCursorPos(&cursor));
     EXPECT_EQ(cursor.x, docked.x + kSide / 2);
