@@ -3,7 +3,9 @@
 // arrive as records of port 33 and text sent through Portlink comes out on
 // the connection or as a datagram.
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "helm/net/sockets.h"
 #include "helm/outside/timestamper.h"
@@ -15,6 +17,14 @@ namespace {
 
 class SocketLink : public ServerTest {
 protected:
+    // A network of its own: a port this test picked and let go cannot be
+    // taken meanwhile by another test's listener on the machine.
+    void SetUp() override
+    {
+        if (const std::string why = helm::test::enter_own_network(); !why.empty())
+            std::printf("the test shares the machine's network (%s)\n", why.c_str());
+        ServerTest::SetUp();
+    }
     void start()
     {
         ASSERT_EQ(F_RunServerInSleepMode(0), 1);

@@ -113,6 +113,9 @@ TEST(TcpServerTest, ClientsBeyondTheLimitAreTurnedAway)
 
 TEST(TcpClientTest, ReconnectsAfterItsServerRestarts)
 {
+    // Ports of its own: the port let go is not taken meanwhile by another
+    // test's socket on the machine.
+    helm::test::enter_own_network();
     auto server = std::make_unique<TcpServer>();
     ASSERT_TRUE(server->listen(loopback(0)));
     const uint16_t port = server->local_port();
@@ -150,6 +153,7 @@ TEST(TcpClientTest, ReconnectsAfterItsServerRestarts)
 
 TEST(TcpClientTest, RefusedConnectionAndWakeUp)
 {
+    helm::test::enter_own_network();  // the closed port stays closed
     TcpServer probe;
     ASSERT_TRUE(probe.listen(loopback(0)));
     uint16_t closed_port = probe.local_port();
