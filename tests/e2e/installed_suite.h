@@ -20,8 +20,6 @@
 
 #include "helm/test/support.h"
 
-extern char** environ;
-
 namespace helm::e2e {
 
 namespace fs = std::filesystem;
@@ -55,24 +53,10 @@ public:
                const std::string& output, const std::map<std::string, std::string>& env = {})
     {
         m_output = output;
-        std::vector<std::string> variables;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (!env.count(entry.substr(0, entry.find('='))))
-                variables.push_back(entry);
-        }
-        for (const auto& [name, value] : env)
-            if (!value.empty())
-                variables.push_back(name + "=" + value);
+        std::vector<std::string> variables = helm::test::environment_with(env);
         std::vector<std::string> words = {file};
         words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv, envp;
-        for (auto& w : words)
-            argv.push_back(w.data());
-        argv.push_back(nullptr);
-        for (auto& v : variables)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
+        std::vector<char*> argv = helm::test::c_strings(words), envp = helm::test::c_strings(variables);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);

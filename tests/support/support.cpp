@@ -94,35 +94,43 @@ void Child::kill()
     }
 }
 
-Child spawn_child(const std::string& role, std::initializer_list<std::string> args,
-                  const std::map<std::string, std::string>& env)
+std::vector<std::string> environment_with(const std::map<std::string, std::string>& changes)
 {
-    std::vector<std::string> argv_s{self_path(), "--helm-child", role};
-    argv_s.insert(argv_s.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argv_s)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
     std::map<std::string, std::string> vars;
     for (char** e = environ; *e; ++e) {
         const char* eq = std::strchr(*e, '=');
         if (eq)
             vars[std::string(*e, static_cast<size_t>(eq - *e))] = eq + 1;
     }
-    for (auto& [k, v] : env) {
-        if (v.empty())
-            vars.erase(k);
+    for (const auto& [name, value] : changes) {
+        if (value.empty())
+            vars.erase(name);
         else
-            vars[k] = v;
+            vars[name] = value;
     }
-    std::vector<std::string> env_s;
-    for (auto& [k, v] : vars)
-        env_s.push_back(k + "=" + v);
-    std::vector<char*> envp;
-    for (auto& e : env_s)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    std::vector<std::string> entries;
+    for (const auto& [name, value] : vars)
+        entries.push_back(name + "=" + value);
+    return entries;
+}
+
+std::vector<char*> c_strings(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+Child spawn_child(const std::string& role, std::initializer_list<std::string> args,
+                  const std::map<std::string, std::string>& env)
+{
+    std::vector<std::string> argv_s{self_path(), "--helm-child", role};
+    argv_s.insert(argv_s.end(), args.begin(), args.end());
+    std::vector<char*> argv = c_strings(argv_s);
+    std::vector<std::string> env_s = environment_with(env);
+    std::vector<char*> envp = c_strings(env_s);
 
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
@@ -218,13 +226,7 @@ pid_t start_in_own_group(const std::vector<std::string>& argv, const std::string
     }
     env.insert(env.end(), extra.begin(), extra.end());
     std::vector<std::string> args = argv;
-    std::vector<char*> argp, envp;
-    for (auto& a : args)
-        argp.push_back(a.data());
-    argp.push_back(nullptr);
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    std::vector<char*> argp = c_strings(args), envp = c_strings(env);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -44,6 +44,13 @@ private:
     pid_t m_pid = -1;
 };
 
+// This process's environment with `changes` made: an entry replaces or
+// adds its variable, one with an empty value removes it.
+std::vector<std::string> environment_with(const std::map<std::string, std::string>& changes);
+// The null-ended array of pointers into `texts` that a spawn takes as its
+// arguments or environment (valid while `texts` is).
+std::vector<char*> c_strings(std::vector<std::string>& texts);
+
 // Starts this test program in `role` with `args`; `env` entries replace or
 // add variables (an empty value removes one).
 Child spawn_child(const std::string& role, std::initializer_list<std::string> args = {},
