@@ -11,6 +11,19 @@
 
 namespace helm::portlink {
 
+namespace {
+
+// The subscriber list as it stands now (a client may change the shared
+// header meanwhile): the ids copied into `ids`, their count within bounds.
+int32_t copy_subscribers(const sMMF_HEADER& h, DWORD (&ids)[MMF_MAX_SUBSCRIBERS])
+{
+    const int32_t listed = h.subscriber_count;
+    std::memcpy(ids, h.subscribers, sizeof ids);
+    return std::clamp<int32_t>(listed, 0, MMF_MAX_SUBSCRIBERS);
+}
+
+}  // namespace
+
 ChannelBlock::~ChannelBlock() { close(); }
 
 bool ChannelBlock::create(int port, BlockKind kind, const char* protocol)
@@ -54,11 +67,8 @@ bool ChannelBlock::create(int port, BlockKind kind, const char* protocol)
     // post.
     int32_t kept = 0;
     DWORD subscribers[MMF_MAX_SUBSCRIBERS] = {};
-    if (existed) {
-        const int32_t listed = h.subscriber_count;
-        kept = std::clamp<int32_t>(listed, 0, MMF_MAX_SUBSCRIBERS);
-        std::memcpy(subscribers, h.subscribers, sizeof subscribers);
-    }
+    if (existed)
+        kept = copy_subscribers(h, subscribers);
     std::memset(&h, 0, sizeof h);
     h.header_size = MMF_HEADER_SIZE;
     h.last_record_offset = -1;
@@ -118,10 +128,8 @@ int ChannelBlock::post(UINT message, WPARAM wParam, LPARAM lParam, LPARAM extra)
     if (!m_view)
         return 0;
     const sMMF_HEADER& h = *header();
-    const int32_t listed = h.subscriber_count;
-    const int32_t count = std::clamp<int32_t>(listed, 0, MMF_MAX_SUBSCRIBERS);
     DWORD ids[MMF_MAX_SUBSCRIBERS];
-    std::memcpy(ids, h.subscribers, sizeof ids);
+    const int32_t count = copy_subscribers(h, ids);
     DWORD dead[MMF_MAX_SUBSCRIBERS];
     int posted = 0, gone = 0;
     for (int32_t i = 0; i < count; ++i) {
@@ -183,10 +191,8 @@ int ChannelBlock::prune_dead_subscribers(DWORD except)
         return 0;
     post(WM_NULL, 0, 0);
     const sMMF_HEADER& h = *header();
-    const int32_t listed = h.subscriber_count;
-    const int32_t count = std::clamp<int32_t>(listed, 0, MMF_MAX_SUBSCRIBERS);
     DWORD ids[MMF_MAX_SUBSCRIBERS];
-    std::memcpy(ids, h.subscribers, sizeof ids);
+    const int32_t count = copy_subscribers(h, ids);
     return static_cast<int>(std::count_if(ids, ids + count, [except](DWORD id) { return except == 0 || id != except; }));
 }
 
@@ -195,10 +201,8 @@ bool ChannelBlock::lists(DWORD thread) const
     if (!m_view || thread == 0)
         return false;
     const sMMF_HEADER& h = *header();
-    const int32_t listed = h.subscriber_count;
-    const int32_t count = std::clamp<int32_t>(listed, 0, MMF_MAX_SUBSCRIBERS);
     DWORD ids[MMF_MAX_SUBSCRIBERS];
-    std::memcpy(ids, h.subscribers, sizeof ids);
+    const int32_t count = copy_subscribers(h, ids);
     return std::find(ids, ids + count, thread) != ids + count;
 }
 
@@ -266,10 +270,8 @@ int64_t RawRingWriter::write(ChannelBlock& block, double timeStampMs, const SYST
 
 int post_to_subscribers(const sMMF_HEADER& header, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const int32_t listed = header.subscriber_count;
-    const int32_t count = std::clamp<int32_t>(listed, 0, MMF_MAX_SUBSCRIBERS);
     DWORD ids[MMF_MAX_SUBSCRIBERS];
-    std::memcpy(ids, header.subscribers, sizeof ids);
+    const int32_t count = copy_subscribers(header, ids);
     int posted = 0;
     for (int32_t i = 0; i < count; ++i) {
         if (ids[i] != 0 && PostThreadMessage(ids[i], message, wParam, lParam))
