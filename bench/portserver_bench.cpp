@@ -10,7 +10,7 @@
 // context switches) and, when `perf` can count them, the system calls per
 // sentence.
 //
-//   portserver_bench [--ports 1,8,32] [--rate 100] [--seconds 10] [--rounds 1] [--gpsd]
+//   portserver_bench [--ports 1,8,32] [--rate 100] [--seconds 10] [--rounds 1] [--gpsd] [--floor]
 //   portserver_bench --soak 600 [--stall 30] [--ports 32] [--rate 100]
 //
 // --gpsd runs gpsd on the same pseudo-terminals in the same run, each
@@ -21,6 +21,14 @@
 // servers run at nice 0, whatever priority class Portlink starts Portserver
 // with.
 //
+// --floor runs, in the same way, the least a relay of this shape can do:
+// one process reading the same pseudo-terminals in one epoll loop, handing
+// each line through a shared-memory ring to a client process, which it
+// wakes with a futex only when the client sleeps. No parsing, no time
+// stamps, no records: what it costs is the machine's price of a wake-up
+// per sentence, the floor under any server that announces each sentence
+// as it comes.
+//
 // --soak runs one long run with a second client subscribed to the same
 // ports, stopped (SIGSTOP) for --stall seconds in the middle: it prints
 // what the live client lost, and the server's memory and descriptors at
@@ -28,23 +36,30 @@
 //
 // The sentences are proprietary ("$PKVTR,<port>,<n>,..."), which both
 // servers pass on; the ports' writes are spread evenly over the period, as
-// independent sensors would be. Each port gets a line before the run (the
-// first block a Portserver port reads after it opens is not kept). Runs in
-// a private station of its own.
+// independent sensors would be. Before the run every port gets sentences
+// until the client has heard each (the first block a Portserver port reads
+// after it opens is not kept; gpsd probes a device for seconds before it
+// passes its sentences on). Runs in a private station of its own.
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/futex.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/epoll.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -238,13 +253,23 @@ private:
 
 // What a client writes, one line per record: "port sequence arrival_ns".
 // It ends once its input has been quiet for 3 s after the first record.
+// The sentences written before the run (sequence -1) are not kept: the
+// ports they came from go to `<out>.warm`, one a line, as each is first
+// heard.
 struct Arrivals {
+    explicit Arrivals(const std::string& out) : warm_file(out + ".warm") { lines.reserve(1 << 20); }
     std::vector<std::string> lines;
+    std::string warm_file;
+    std::set<int> warm;
     void add(const char* text, int64_t arrival)
     {
         int port = 0, sequence = 0;
-        if (parse_sentence(text, port, sequence) && sequence >= 0)
+        if (!parse_sentence(text, port, sequence))
+            return;
+        if (sequence >= 0)
             lines.push_back(std::to_string(port) + ' ' + std::to_string(sequence) + ' ' + std::to_string(arrival));
+        else if (warm.insert(port).second)
+            std::ofstream(warm_file, std::ios::app) << port << '\n';
     }
     void save(const char* out) const
     {
@@ -268,8 +293,7 @@ int run_portlink_client(int ports, const char* out, const char* ready)
     }
     std::ofstream(ready) << "ready\n";
     const UINT parsed = helm::portlink::channel_messages().new_parsed_data;
-    Arrivals arrivals;
-    arrivals.lines.reserve(1 << 20);
+    Arrivals arrivals(out);
     bool started = false;
     for (;;) {
         if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -317,8 +341,7 @@ int run_gpsd_client(const std::vector<int>& tcp_ports, const char* out, const ch
     }
     std::ofstream(ready) << "ready\n";
     std::vector<std::string> pending(fds.size());
-    Arrivals arrivals;
-    arrivals.lines.reserve(1 << 20);
+    Arrivals arrivals(out);
     bool started = false;
     char buffer[65536];
     for (;;) {
@@ -349,6 +372,128 @@ int run_gpsd_client(const std::vector<int>& tcp_ports, const char* out, const ch
     return 0;
 }
 
+// ---- The floor: a bare relay -----------------------------------------------------
+
+// The ring between the floor's server and its client, in a file both map.
+struct FloorRing {
+    static constexpr uint32_t slots = 4096;
+    static constexpr uint32_t slot_size = 128;
+    std::atomic<uint32_t> bell;      // futex word, bumped by every wake
+    std::atomic<uint32_t> sleeping;  // the client sleeps, or is about to
+    std::atomic<uint64_t> head;      // the next slot the client takes
+    std::atomic<uint64_t> tail;      // the next slot the server fills
+    char text[slots][slot_size];
+};
+
+FloorRing* map_floor_ring(const std::string& path, bool create)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT | O_TRUNC : 0), 0600);
+    if (fd < 0)
+        return nullptr;
+    void* view = MAP_FAILED;
+    if (!create || ftruncate(fd, sizeof(FloorRing)) == 0)
+        view = mmap(nullptr, sizeof(FloorRing), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ::close(fd);
+    return view == MAP_FAILED ? nullptr : static_cast<FloorRing*>(view);
+}
+
+long futex(std::atomic<uint32_t>& word, int op, uint32_t value, const timespec* timeout)
+{
+    return syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), op, value, timeout, nullptr, 0);
+}
+
+// Reads the lines of the given pseudo-terminals and hands each to the ring,
+// waking the client once a round when it sleeps. Ends when killed.
+int run_floor_server(const char* ring_path, const char* ready, const std::vector<const char*>& ptys)
+{
+    FloorRing* ring = map_floor_ring(ring_path, false);
+    const int epoll = epoll_create1(EPOLL_CLOEXEC);
+    if (!ring || epoll < 0)
+        return 2;
+    std::vector<int> fds;
+    for (const char* path : ptys) {
+        const int fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        termios t{};
+        if (fd < 0 || tcgetattr(fd, &t) != 0)
+            return 3;
+        cfmakeraw(&t);
+        tcsetattr(fd, TCSANOW, &t);
+        epoll_event e{};
+        e.events = EPOLLIN;
+        e.data.u32 = static_cast<uint32_t>(fds.size());
+        epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &e);
+        fds.push_back(fd);
+    }
+    std::ofstream(ready) << "ready\n";
+    std::vector<std::string> pending(fds.size());
+    epoll_event events[64];
+    char buffer[4096];
+    for (;;) {
+        const int count = epoll_wait(epoll, events, 64, -1);
+        if (count < 0 && errno != EINTR)
+            return 4;
+        bool handed = false;
+        for (int r = 0; r < count; ++r) {
+            const uint32_t i = events[r].data.u32;
+            const ssize_t got = ::read(fds[i], buffer, sizeof buffer);
+            if (got <= 0)
+                continue;
+            std::string& line = pending[i];
+            line.append(buffer, static_cast<size_t>(got));
+            size_t from = 0;
+            for (size_t end; (end = line.find('\n', from)) != std::string::npos; from = end + 1) {
+                const uint64_t tail = ring->tail.load(std::memory_order_relaxed);
+                if (tail - ring->head.load(std::memory_order_acquire) >= FloorRing::slots)
+                    continue;  // full: the client counts it lost
+                char* slot = ring->text[tail % FloorRing::slots];
+                const size_t n = std::min<size_t>(end - from, FloorRing::slot_size - 1);
+                std::memcpy(slot, line.data() + from, n);
+                slot[n] = '\0';
+                ring->tail.store(tail + 1, std::memory_order_seq_cst);
+                handed = true;
+            }
+            line.erase(0, from);
+        }
+        if (handed && ring->sleeping.load(std::memory_order_seq_cst)) {
+            ring->bell.fetch_add(1, std::memory_order_seq_cst);
+            futex(ring->bell, FUTEX_WAKE, 1, nullptr);
+        }
+    }
+}
+
+// Takes the lines from the ring as they come, sleeping on the bell between.
+int run_floor_client(const char* ring_path, const char* out, const char* ready)
+{
+    FloorRing* ring = map_floor_ring(ring_path, false);
+    if (!ring)
+        return 2;
+    std::ofstream(ready) << "ready\n";
+    Arrivals arrivals(out);
+    bool started = false;
+    for (;;) {
+        uint64_t head = ring->head.load(std::memory_order_relaxed);
+        while (head != ring->tail.load(std::memory_order_acquire)) {
+            const int64_t arrival = now_ns();
+            const char* text = ring->text[head % FloorRing::slots];
+            if (text[0] == '$') {
+                started = true;
+                arrivals.add(text, arrival);
+            }
+            ring->head.store(++head, std::memory_order_release);
+        }
+        const uint32_t seen = ring->bell.load(std::memory_order_acquire);
+        ring->sleeping.store(1, std::memory_order_seq_cst);
+        if (ring->tail.load(std::memory_order_seq_cst) == head) {
+            const timespec patience{started ? 3 : 120, 0};
+            if (futex(ring->bell, FUTEX_WAIT, seen, &patience) != 0 && errno == ETIMEDOUT)
+                break;
+        }
+        ring->sleeping.store(0, std::memory_order_relaxed);
+    }
+    arrivals.save(out);
+    return 0;
+}
+
 // ---- A run ----------------------------------------------------------------------
 
 struct Result {
@@ -367,7 +512,7 @@ struct Result {
 struct Options {
     std::vector<int> counts = {1, 8, 32};
     int rate = 100, seconds = 10, rounds = 1;
-    bool gpsd = false;
+    bool gpsd = false, floor = false;
     int soak = 0, stall = 30;
     std::string dir, self;
 };
@@ -480,6 +625,45 @@ private:
     std::vector<int> m_tcp;
 };
 
+class FloorUnderTest final : public Server {
+public:
+    explicit FloorUnderTest(const Options& o) : m_options(o), m_ring(o.dir + "/floor.ring") {}
+    const char* name() const override { return "floor"; }
+    bool start(const Ptys& ptys) override
+    {
+        FloorRing* ring = map_floor_ring(m_ring, true);
+        if (!ring)
+            return false;
+        munmap(ring, sizeof(FloorRing));
+        const std::string ready = m_options.dir + "/floor.ready";
+        ::unlink(ready.c_str());
+        std::vector<std::string> args = {m_options.self, "--floor-server", m_ring, ready};
+        for (const auto& pty : ptys)
+            args.push_back(pty->path());
+        const pid_t pid = spawn(args);
+        if (pid > 0)
+            m_pids.push_back(pid);
+        return pid > 0 && helm::test::eventually([&] { return !helm::test::read_file(ready).empty(); }, 10000);
+    }
+    std::vector<std::string> client_args(const std::string& out, const std::string& ready) override
+    {
+        return {m_options.self, "--floor-client", m_ring, out, ready};
+    }
+    void stop() override
+    {
+        int status = 0;
+        for (pid_t pid : m_pids) {
+            ::kill(pid, SIGTERM);
+            waitpid(pid, &status, 0);
+        }
+        m_pids.clear();
+    }
+
+private:
+    const Options& m_options;
+    std::string m_ring;
+};
+
 struct ServerSample {
     const char* when;
     long rss_kb;
@@ -506,6 +690,7 @@ bool run(Server& server, int ports, const Options& o, int seconds, Result& resul
     auto start_client = [&](const std::string& tag) -> pid_t {
         const std::string out = o.dir + "/arrivals-" + tag;
         const std::string ready = out + ".ready";
+        ::unlink((out + ".warm").c_str());  // an earlier round's
         const pid_t pid = spawn(server.client_args(out, ready));
         if (pid <= 0 || !helm::test::eventually([&] { return !helm::test::read_file(ready).empty(); }, 10000)) {
             std::fprintf(stderr, "the client did not start\n");
@@ -520,11 +705,28 @@ bool run(Server& server, int ports, const Options& o, int seconds, Result& resul
         server.stop();
         return false;
     }
-    for (auto& pty : ptys) {
+    // Sentences go out on every line until the client has heard each one:
+    // a server may take its time before it passes them on (gpsd probes its
+    // devices for seconds, and Portserver keeps no first block).
+    const std::string warm = o.dir + "/arrivals-" + server.name() + "-" + std::to_string(ports) + ".warm";
+    for (auto& pty : ptys)
         pty->write("\r\n");
-        pty->write(sentence(0, -1));
+    for (int tries = 0;; ++tries) {
+        for (int port = 1; port <= ports; ++port)
+            ptys[port - 1]->write(sentence(port, -1));
+        usleep(100000);
+        std::istringstream heard(helm::test::read_file(warm));
+        int lines = 0;
+        for (std::string line; std::getline(heard, line);)
+            ++lines;
+        if (lines >= ports)
+            break;
+        if (tries == 300) {
+            std::fprintf(stderr, "%s: the client heard %d of %d lines before the run\n", server.name(), lines, ports);
+            break;
+        }
     }
-    usleep(500000);
+    usleep(200000);
 
     const int64_t period = 1000000000LL / o.rate;
     const int per_port = o.rate * seconds;
@@ -627,12 +829,22 @@ Result mean(const std::vector<Result>& runs)
 {
     Result m = runs.front();
     const double n = static_cast<double>(runs.size());
-    m.p50_us = m.p99_us = m.max_us = 0;
+    m.p50_us = m.p99_us = m.max_us = m.seconds = 0;
+    m.server_cost = m.client_cost = {};
+    m.syscalls = 0;
     for (const Result& r : runs) {
         m.p50_us += r.p50_us / n;
         m.p99_us += r.p99_us / n;
         m.max_us = std::max(m.max_us, r.max_us);
+        // Sums: the shares of a core and the counts a sentence come out as
+        // over all the rounds.
+        m.seconds += r.seconds;
+        m.server_cost += r.server_cost;
+        m.client_cost += r.client_cost;
+        m.sent += r.sent;
+        m.syscalls = m.syscalls < 0 || r.syscalls < 0 ? -1 : m.syscalls + r.syscalls;
     }
+    m.sent -= runs.front().sent;
     return m;
 }
 
@@ -643,36 +855,40 @@ int bench(const Options& o)
                 o.rate, o.seconds, o.rounds);
     int failures = 0;
     for (int ports : o.counts) {
-        std::vector<Result> ours, theirs;
+        // Portserver first, then each peer asked for, interleaved round by round.
+        std::vector<std::unique_ptr<Server>> servers;
+        servers.push_back(std::make_unique<PortserverUnderTest>(o, ports));
+        if (o.gpsd)
+            servers.push_back(std::make_unique<GpsdUnderTest>(o));
+        if (o.floor)
+            servers.push_back(std::make_unique<FloorUnderTest>(o));
+        std::vector<std::vector<Result>> results(servers.size());
         for (int round = 0; round < o.rounds; ++round) {
-            PortserverUnderTest portserver(o, ports);
-            Result r;
-            if (run(portserver, ports, o, o.seconds, r)) {
-                print(r);
-                ours.push_back(r);
-            } else {
-                ++failures;
-            }
-            if (!o.gpsd)
-                continue;
-            GpsdUnderTest gpsd(o);
-            if (run(gpsd, ports, o, o.seconds, r)) {
-                print(r);
-                theirs.push_back(r);
-            } else {
-                ++failures;
+            for (size_t i = 0; i < servers.size(); ++i) {
+                Result r;
+                if (run(*servers[i], ports, o, o.seconds, r)) {
+                    print(r);
+                    results[i].push_back(r);
+                } else {
+                    ++failures;
+                }
             }
         }
-        if (ours.empty() || theirs.empty())
-            continue;
-        const Result a = mean(ours), b = mean(theirs);
-        auto ratio = [](double x, double y) { return y > 0 ? x / y : 0.0; };
-        std::printf("Portserver / gpsd at %d lines: p50 %.2f, p99 %.2f, server CPU %.2f, wake-ups %.2f", ports,
-                    ratio(a.p50_us, b.p50_us), ratio(a.p99_us, b.p99_us), ratio(a.server_cpu(), b.server_cpu()),
-                    ratio(static_cast<double>(a.server_cost.wakeups), static_cast<double>(b.server_cost.wakeups)));
-        if (a.syscalls >= 0 && b.syscalls >= 0)
-            std::printf(", system calls %.2f", ratio(static_cast<double>(a.syscalls), static_cast<double>(b.syscalls)));
-        std::printf("\n\n");
+        for (size_t i = 1; i < servers.size(); ++i) {
+            if (results[0].empty() || results[i].empty())
+                continue;
+            const Result a = mean(results[0]), b = mean(results[i]);
+            auto ratio = [](double x, double y) { return y > 0 ? x / y : 0.0; };
+            std::printf("Portserver / %s at %d lines: p50 %.2f, p99 %.2f, server CPU %.2f, client CPU %.2f, wake-ups %.2f",
+                        b.server, ports, ratio(a.p50_us, b.p50_us), ratio(a.p99_us, b.p99_us),
+                        ratio(a.server_cpu(), b.server_cpu()), ratio(a.client_cpu(), b.client_cpu()),
+                        ratio(static_cast<double>(a.server_cost.wakeups), static_cast<double>(b.server_cost.wakeups)));
+            if (a.syscalls >= 0 && b.syscalls >= 0)
+                std::printf(", system calls %.2f",
+                            ratio(static_cast<double>(a.syscalls), static_cast<double>(b.syscalls)));
+            std::printf("\n");
+        }
+        std::printf("\n");
         std::fflush(stdout);
     }
     return failures ? 1 : 0;
@@ -707,12 +923,18 @@ int main(int argc, char** argv)
             tcp.push_back(std::atoi(item.c_str()));
         return run_gpsd_client(tcp, argv[3], argv[4]);
     }
+    if (argc >= 4 && std::strcmp(argv[1], "--floor-server") == 0)
+        return run_floor_server(argv[2], argv[3], std::vector<const char*>(argv + 4, argv + argc));
+    if (argc == 5 && std::strcmp(argv[1], "--floor-client") == 0)
+        return run_floor_client(argv[2], argv[3], argv[4]);
 
     Options o;
     for (int i = 1; i < argc; ++i) {
         const bool has_value = i + 1 < argc;
         if (std::strcmp(argv[i], "--gpsd") == 0) {
             o.gpsd = true;
+        } else if (std::strcmp(argv[i], "--floor") == 0) {
+            o.floor = true;
         } else if (std::strcmp(argv[i], "--ports") == 0 && has_value) {
             o.counts.clear();
             std::istringstream list(argv[++i]);
@@ -730,7 +952,7 @@ int main(int argc, char** argv)
             o.stall = std::clamp(std::atoi(argv[++i]), 1, 600);
         } else {
             std::fprintf(stderr, "usage: portserver_bench [--ports 1,8,32] [--rate 100] [--seconds 10] [--rounds 1] "
-                                 "[--gpsd]\n       portserver_bench --soak 600 [--stall 30] [--ports 32] [--rate 100]\n");
+                                 "[--gpsd] [--floor]\n       portserver_bench --soak 600 [--stall 30] [--ports 32] [--rate 100]\n");
             return 2;
         }
     }
