@@ -164,24 +164,30 @@ bool ChannelBlock::stalled(DWORD thread)
                                 "list\n",
                                 m_port, thread, static_cast<unsigned>(stalled_subscriber_ms / 1000), s.lost);
             s = {};
+            --m_stall_count;
             return true;
         }
         if (s.thread == 0 && !free_slot)
             free_slot = &s;
     }
-    if (free_slot)
+    if (free_slot) {
         *free_slot = {thread, now, 1};
+        ++m_stall_count;
+    }
     return false;
 }
 
 void ChannelBlock::took(DWORD thread)
 {
+    if (m_stall_count == 0)
+        return;
     for (Stall& s : m_stalls) {
         if (s.thread != thread || s.thread == 0)
             continue;
         helm::kernel::trace("Portserver: port %d: thread %u takes its messages again (%u lost)\n", m_port, thread,
                             s.lost);
         s = {};
+        --m_stall_count;
     }
 }
 
@@ -230,6 +236,17 @@ void ChannelBlock::remove_subscribers(const DWORD* ids, int count)
     }
     h.subscriber_count = listed;
     ReleaseMutex(m_mutex);
+}
+
+void RecordSpans::hold(DWORD offset, DWORD size, uint32_t stamp)
+{
+    if (offset >= MMF_RECORD_AREA_SIZE || size == 0)
+        return;
+    if (m_cells.empty())
+        m_cells.resize(MMF_RECORD_AREA_SIZE / kGrain + 1);
+    size = std::min<DWORD>(size, MMF_RECORD_AREA_SIZE - offset);
+    m_cells[offset / kGrain] = {offset, size, stamp};
+    m_longest = std::max(m_longest, size);
 }
 
 int64_t RawRingWriter::write(ChannelBlock& block, double timeStampMs, const SYSTEMTIME& localTime, const BYTE* data,

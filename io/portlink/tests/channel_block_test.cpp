@@ -22,6 +22,48 @@ std::vector<MSG> drain(UINT message)
     return got;
 }
 
+// What a write over [begin, end) takes away: the records starting in it and
+// one reaching into it from before, in the order of their offsets; records
+// touching it from either side stay.
+TEST(RecordSpans, AReleaseTakesWhatTheRangeCoversAndNothingElse)
+{
+    struct Row {
+        DWORD begin, end;
+        std::vector<DWORD> gone;
+    } table[] = {
+        {100, 126, {100}},           // exactly one record
+        {99, 100, {}},               // ends where the next starts
+        {130, 140, {126}},           // inside a record: it reaches in
+        {126, 300, {126, 200}},      // the gap after 126 and a record after it
+        {1000, 1001, {1000}},        // the long record, at its start
+        {1500, 1501, {1000}},        // and deep inside it
+        {2000, 2026, {}},            // just past its end
+        {64000, 64098, {64072}},     // the last cell of the area
+        {0, 64098, {100, 126, 200, 1000, 64072}},
+    };
+    for (const Row& row : table) {
+        RecordSpans spans;
+        spans.hold(100, 26, 1);
+        spans.hold(126, 40, 2);
+        spans.hold(200, 30, 3);
+        spans.hold(1000, 1000, 4);
+        spans.hold(64072, 26, 5);
+        std::vector<DWORD> gone;
+        spans.release(row.begin, row.end, [&](DWORD offset, uint32_t) { gone.push_back(offset); });
+        EXPECT_EQ(gone, row.gone) << row.begin << ".." << row.end;
+        // What was released is forgotten; the rest is still held.
+        std::vector<DWORD> rest;
+        spans.release(0, MMF_RECORD_AREA_SIZE, [&](DWORD offset, uint32_t) { rest.push_back(offset); });
+        EXPECT_EQ(gone.size() + rest.size(), 5u) << row.begin << ".." << row.end;
+    }
+    // The stamp a record was held with comes back with it.
+    RecordSpans spans;
+    spans.hold(52, 26, 77);
+    uint32_t stamp = 0;
+    spans.release(60, 61, [&](DWORD, uint32_t s) { stamp = s; });
+    EXPECT_EQ(stamp, 77u);
+}
+
 TEST(RawRingWriter, SerialAndSocketRingsWrapWhereTheirTestsSay)
 {
     struct Row {

@@ -29,8 +29,10 @@ Seams& seams()
     return *instance;
 }
 
-// Lets the real tick skip the mutex while no test has replaced it.
+// Let the real tick and local time skip the mutex while no test has
+// replaced them.
 std::atomic<bool> g_tick_replaced{false};
+std::atomic<bool> g_local_time_replaced{false};
 
 constexpr ULONGLONG kTicksPerSecond = 10'000'000;  // FILETIME and performance counter
 // Days from 1601-01-01 to 1970-01-01.
@@ -120,6 +122,7 @@ void set_local_time_source(std::function<SYSTEMTIME()> source)
 {
     Seams& s = seams();
     std::lock_guard lock(s.mutex);
+    g_local_time_replaced = static_cast<bool>(source);
     s.local_time = std::move(source);
 }
 
@@ -213,6 +216,10 @@ void GetLocalTime(LPSYSTEMTIME time)
 {
     if (!time)
         return;
+    if (!helm::kernel::g_local_time_replaced.load(std::memory_order_relaxed)) {
+        *time = helm::kernel::real_time(true);
+        return;
+    }
     std::function<SYSTEMTIME()> source;
     {
         auto& s = seams();

@@ -3,43 +3,57 @@
 // announcement of records to the subscribed threads.
 #pragma once
 
-#include <iterator>
-#include <map>
+#include <algorithm>
+#include <vector>
 
 #include "helm/portlink/channel_memory.h"
 
 namespace helm::portlink {
 
-// The records a ring holds (offset to size, and the stamp each was announced
-// with), so that its writer can tell which of them the bytes it is about to
-// write cover.
+// The records a ring holds (where each starts, its size, and the stamp it
+// was announced with), so that its writer can tell which of them the bytes
+// it is about to write cover. No two records of a ring start closer than
+// the smallest record takes, so each start has a cell of its own in a flat
+// table: holding and releasing allocate nothing, and a release looks only
+// at the cells its range, and the longest record held, can reach.
 class RecordSpans {
 public:
-    void hold(DWORD offset, DWORD size, uint32_t stamp) { m_held[offset] = {size, stamp}; }
+    // The least any record of the block takes, raw or parsed.
+    static constexpr DWORD kGrain = RAW_RECORD_HEAD_SIZE;
+    static_assert(PARSED_RECORD_HEAD_SIZE >= kGrain);
+
+    // A record at `offset` of the record area (a later one starting in the
+    // same cell takes its place).
+    void hold(DWORD offset, DWORD size, uint32_t stamp);
     // Calls gone(offset, stamp) for every held record that lies in or reaches
-    // into [begin, end), and forgets it.
+    // into [begin, end), in the order of their offsets, and forgets it.
     template <class Gone>
     void release(DWORD begin, DWORD end, Gone&& gone);
 
 private:
-    struct Span {
-        DWORD size;
+    struct Cell {
+        DWORD offset;
+        DWORD size;  // 0: no record starts here
         uint32_t stamp;
     };
-    std::map<DWORD, Span> m_held;
+    std::vector<Cell> m_cells;  // made at the first hold
+    DWORD m_longest = 0;
 };
 
 template <class Gone>
 void RecordSpans::release(DWORD begin, DWORD end, Gone&& gone)
 {
-    // The first record that may reach into the range is the one before the
-    // first that starts in it.
-    auto it = m_held.lower_bound(begin);
-    if (it != m_held.begin() && std::prev(it)->first + std::prev(it)->second.size > begin)
-        --it;
-    while (it != m_held.end() && it->first < end) {
-        gone(it->first, it->second.stamp);
-        it = m_held.erase(it);
+    if (m_cells.empty() || end <= begin)
+        return;
+    // A record reaches into the range when it starts after begin - size.
+    const DWORD reach = begin >= m_longest ? begin - m_longest + 1 : 0;
+    const size_t last = std::min<size_t>((end - 1) / kGrain, m_cells.size() - 1);
+    for (size_t c = reach / kGrain; c <= last; ++c) {
+        Cell& cell = m_cells[c];
+        if (cell.size == 0 || cell.offset >= end || cell.offset + cell.size <= begin)
+            continue;
+        gone(cell.offset, cell.stamp);
+        cell.size = 0;
     }
 }
 
@@ -117,6 +131,7 @@ private:
         uint32_t lost = 0;
     };
     Stall m_stalls[MMF_MAX_SUBSCRIBERS] = {};
+    int m_stall_count = 0;  // slots in use: a post looks at them only then
     // Subscribers taken off because their process had gone, oldest
     // overwritten first.
     DWORD m_dead[MMF_MAX_SUBSCRIBERS] = {};
