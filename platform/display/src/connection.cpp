@@ -156,7 +156,8 @@ void Connection::run()
         handle_events();
         if (!m_alive)
             break;
-        XFlush(m_display);
+        if (!ready_to_sleep(m_display))
+            continue;
         pollfd fds[2] = {{x_fd, POLLIN, 0}, {m_wake, POLLIN, 0}};
         if (poll(fds, 2, -1) < 0)
             continue;
@@ -172,6 +173,12 @@ void Connection::run()
     std::lock_guard lock(m_mutex);
     m_commands.clear();
     m_stopping = true;
+}
+
+bool Connection::ready_to_sleep(Display* display)
+{
+    XFlush(display);
+    return XQLength(display) == 0;
 }
 
 void Connection::handle_events()

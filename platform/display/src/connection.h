@@ -43,6 +43,11 @@ public:
     bool on_display_thread() const { return std::this_thread::get_id() == m_thread.get_id(); }
     // Display thread: hands every event already read to the sink.
     void handle_events();
+    // Sends what is buffered and tells whether the display thread may sleep
+    // in poll(): not while events wait in the queue. Flushing also reads
+    // what the server sent meanwhile into the queue, where poll() on the
+    // connection would not see it.
+    static bool ready_to_sleep(Display* display);
     // False once the server went away: commands are dropped from then on.
     bool alive() const { return m_alive; }
 

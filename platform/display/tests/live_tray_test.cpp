@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "helm/display/testing/tray_host.h"
 #include "helm/gdi/pixel_checks.h"
 #include "helm/gdi/surface.h"
+#include "helm/kernel/objects.h"
 #include "helm/user/shellapi.h"
 #include "helm/user/testing/driver.h"
 #include "live_fixture.h"
@@ -26,6 +28,8 @@ using helm::user::testing::MessageLog;
 
 constexpr UINT kCallback = WM_APP + 11;
 constexpr int kSide = 16;
+// Windows' default double-click time, which the layer keeps.
+constexpr uint64_t kDoubleClickMs = 500;
 
 // A 16 x 16 icon in four colours, its top left pixel masked out.
 uint32_t icon_colour(int x, int y)
@@ -121,13 +125,20 @@ TEST_F(LiveTrayTest, TheIconDocksShowsItsPictureTakesClicksAndGoes)
 
     // Its pixels: the picture, and the face colour where the mask is.
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    std::string mismatch;  // the first pixel that differs, for the failure
     auto matches = [&](const helm::gdi::Surface& shot) {
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) {
                 const COLORREF want =
                     x == 0 && y == 0 ? face : helm::gdi::colorref_of(icon_colour(x, y));
-                if (shot.colour(docked.x + x, docked.y + y) != want)
+                const COLORREF got = shot.colour(docked.x + x, docked.y + y);
+                if (got != want) {
+                    char text[96];
+                    std::snprintf(text, sizeof text, "(%d, %d): %06lX where %06lX", x, y,
+                                  static_cast<unsigned long>(got), static_cast<unsigned long>(want));
+                    mismatch = text;
                     return false;
+                }
             }
         return true;
     };
@@ -135,7 +146,8 @@ TEST_F(LiveTrayTest, TheIconDocksShowsItsPictureTakesClicksAndGoes)
     EXPECT_TRUE(pump_until([&] {
         shot = helm::display::testing::screenshot(display_name());
         return shot && matches(*shot);
-    }));
+    })) << (shot ? mismatch : "no screenshot") << "; docked at " << docked.x << ", " << docked.y << " "
+        << docked.width << "x" << docked.height << ", icons docked now " << host.docked().size();
 
     // The operator's clicks: the callback message with the mouse message.
     auto presses = [&] {
@@ -154,7 +166,8 @@ TEST_F(LiveTrayTest, TheIconDocksShowsItsPictureTakesClicksAndGoes)
     log.clear();
     // Two clicks 80 ms apart make a double click. On a loaded machine
     // xdotool may be held up between them past the double-click time: two
-    // single clicks then, and the operator clicks twice again.
+    // single clicks then, and the operator clicks twice again once the
+    // double-click time has passed (a click sooner would pair with the last).
     const std::vector<UINT> double_click{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP},
         two_clicks{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP};
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -163,6 +176,8 @@ TEST_F(LiveTrayTest, TheIconDocksShowsItsPictureTakesClicksAndGoes)
         pump_until([&] { return presses().size() >= double_click.size(); });
         if (presses() != two_clicks)
             break;
+        const uint64_t paired_until = helm::kernel::steady_ms() + kDoubleClickMs + 100;
+        pump_until([&] { return helm::kernel::steady_ms() >= paired_until; });
     }
     EXPECT_TRUE(pump_until([&] { return presses() == double_click; })) << ::testing::PrintToString(presses());
     POINT cursor{};
