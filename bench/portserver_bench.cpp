@@ -530,6 +530,17 @@ public:
     const std::vector<pid_t>& pids() const { return m_pids; }
 
 protected:
+    // Ends the server's processes (SIGTERM) and reaps them.
+    void end_processes()
+    {
+        int status = 0;
+        for (pid_t pid : m_pids) {
+            ::kill(pid, SIGTERM);
+            waitpid(pid, &status, 0);
+        }
+        m_pids.clear();
+    }
+
     std::vector<pid_t> m_pids;
 };
 
@@ -611,12 +622,7 @@ public:
     }
     void stop() override
     {
-        int status = 0;
-        for (pid_t pid : m_pids) {
-            ::kill(pid, SIGTERM);
-            waitpid(pid, &status, 0);
-        }
-        m_pids.clear();
+        end_processes();
         m_tcp.clear();
     }
 
@@ -649,15 +655,7 @@ public:
     {
         return {m_options.self, "--floor-client", m_ring, out, ready};
     }
-    void stop() override
-    {
-        int status = 0;
-        for (pid_t pid : m_pids) {
-            ::kill(pid, SIGTERM);
-            waitpid(pid, &status, 0);
-        }
-        m_pids.clear();
-    }
+    void stop() override { end_processes(); }
 
 private:
     const Options& m_options;
