@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "helm/test/support.h"
@@ -41,7 +42,20 @@ TEST(StationGuard, WhatATestProgramStartedEndsWhenItIsKilled)
 
     test_program.kill();  // SIGKILL, as a time-out's
     const auto left = [&] { return helm::test::processes_in_stations_under(station.path()); };
-    EXPECT_TRUE(helm::test::eventually([&] { return left().empty(); }, 30000)) << left().size() << " left";
+    // What is left, for the failure: each one's command and state.
+    const auto described = [&] {
+        std::string text;
+        for (pid_t pid : left()) {
+            std::string command = helm::test::read_file("/proc/" + std::to_string(pid) + "/cmdline");
+            std::replace(command.begin(), command.end(), '\0', ' ');
+            const std::string stat = helm::test::read_file("/proc/" + std::to_string(pid) + "/stat");
+            const size_t state = stat.rfind(") ");
+            text += std::to_string(pid) + " (" + command + ") " +
+                    (state == std::string::npos ? std::string("?") : stat.substr(state + 2, 1)) + "; ";
+        }
+        return text;
+    };
+    EXPECT_TRUE(helm::test::eventually([&] { return left().empty(); }, 30000)) << "left: " << described();
     for (pid_t pid : left())
         ::kill(pid, SIGKILL);
 }

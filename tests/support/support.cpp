@@ -292,11 +292,14 @@ int guard_station(const std::vector<std::string>&)
     };
     for (pid_t pid : others())
         ::kill(pid, SIGTERM);
-    if (eventually([&] { return others().empty(); }, 5000))
-        return 0;
-    for (pid_t pid : others())
-        ::kill(pid, SIGKILL);
-    return 0;
+    if (!eventually([&] { return others().empty(); }, 5000)) {
+        for (pid_t pid : others())
+            ::kill(pid, SIGKILL);
+    }
+    // Gone at once: a guard counts as one of the station's processes until
+    // it ends, and a program's exit handlers (its station's threads, a
+    // sanitizer build's leak check) have nothing to tidy here but take time.
+    _exit(0);
 }
 const ChildRole guard_role("station-guard", guard_station);
 
