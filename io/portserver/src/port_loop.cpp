@@ -101,14 +101,31 @@ void PortLoop::unwatch(int fd)
         epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr);
 }
 
-int PortLoop::timeout_ms() const
+int PortLoop::run_deadlines()
 {
+    uint64_t now = kernel::steady_ms();
     uint64_t nearest = UINT64_MAX;
-    for (const Watcher* watcher : m_watchers)
-        nearest = std::min(nearest, watcher->next_deadline());
+    bool ran = false;
+    // By index: a watcher's deadline may add one.
+    for (size_t i = 0; i < m_watchers.size(); ++i) {
+        Watcher* watcher = m_watchers[i];
+        const uint64_t due = watcher->next_deadline();
+        if (due <= now) {
+            watcher->on_deadline(now);
+            ran = true;
+        } else {
+            nearest = std::min(nearest, due);
+        }
+    }
+    if (ran) {
+        // Rare: the ones that ran have set their next deadline.
+        now = kernel::steady_ms();
+        nearest = UINT64_MAX;
+        for (const Watcher* watcher : m_watchers)
+            nearest = std::min(nearest, watcher->next_deadline());
+    }
     if (nearest == UINT64_MAX)
         return -1;
-    const uint64_t now = kernel::steady_ms();
     // Rounded up: a wait that ends a little early would come back at once.
     return nearest <= now ? 0 : static_cast<int>(std::min<uint64_t>(nearest - now + 1, INT_MAX));
 }
@@ -152,35 +169,35 @@ void PortLoop::run(std::promise<DWORD> started)
     }
     started.set_value(GetCurrentThreadId());
     epoll_event events[kEventsPerWait];
+    int timeout = run_deadlines();
     for (;;) {
-        const int ready = epoll_wait(m_epoll, events, kEventsPerWait, timeout_ms());
+        const int ready = epoll_wait(m_epoll, events, kEventsPerWait, timeout);
         if (ready < 0 && errno != EINTR) {
             kernel::trace("Portserver: the port loop's wait failed (errno %d)\n", errno);
             return;
         }
-        // What this round announces wakes each client once, at its end,
-        // however many records it took.
-        kernel::WakeBatch batch;
-        for (int i = 0; i < ready; ++i) {
-            const uint64_t key = events[i].data.u64;
-            if (key == kCommands) {
-                run_commands();
-            } else if (key == kQueue) {
-                take_messages();
-            } else {
-                const int fd = static_cast<int>(key);
-                // Looked up again: an earlier event of this round may have
-                // closed it.
-                auto it = m_watched.find(fd);
-                if (it != m_watched.end())
-                    it->second->on_ready(fd, events[i].events);
+        {
+            // What this round announces wakes each client once, at its end,
+            // however many records it took.
+            kernel::WakeBatch batch;
+            for (int i = 0; i < ready; ++i) {
+                const uint64_t key = events[i].data.u64;
+                if (key == kCommands) {
+                    run_commands();
+                } else if (key == kQueue) {
+                    take_messages();
+                } else {
+                    const int fd = static_cast<int>(key);
+                    // Looked up again: an earlier event of this round may
+                    // have closed it.
+                    auto it = m_watched.find(fd);
+                    if (it != m_watched.end())
+                        it->second->on_ready(fd, events[i].events);
+                }
             }
-        }
-        const uint64_t now = kernel::steady_ms();
-        for (size_t i = 0; i < m_watchers.size(); ++i) {
-            Watcher* watcher = m_watchers[i];
-            if (watcher->next_deadline() <= now)
-                watcher->on_deadline(now);
+            // Once a round: the deadlines that have come run, and the
+            // nearest of the others bounds the next wait.
+            timeout = run_deadlines();
         }
         std::lock_guard lock(m_mutex);
         if (m_stop && m_commands.empty())

@@ -66,7 +66,8 @@ private:
     void submit(std::function<void()> work);
     void run_commands();
     void take_messages();
-    int timeout_ms() const;
+    // Runs the deadlines that have come; the next wait in ms (-1: none).
+    int run_deadlines();
 
     int m_epoll = -1;
     int m_commands_fd = -1;

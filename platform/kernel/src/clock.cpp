@@ -98,12 +98,29 @@ SYSTEMTIME real_time(bool local)
 {
     struct timespec ts {};
     clock_gettime(CLOCK_REALTIME, &ts);
-    struct tm tm {};
-    if (local)
-        localtime_r(&ts.tv_sec, &tm);
-    else
-        gmtime_r(&ts.tv_sec, &tm);
-    return from_tm(tm, ts.tv_nsec);
+    // The calendar of a second is worked out once: the port loop stamps
+    // thousands of blocks a second, and the zone's rules take a lock. A
+    // zone taken in since (tzset) is a different second.
+    struct Second {
+        time_t at = -1;
+        long zone = 0;
+        const char* zone_name = nullptr;
+        struct tm tm {};
+    };
+    thread_local Second last[2];
+    Second& known = last[local ? 1 : 0];
+    const long zone = local ? timezone : 0;
+    const char* zone_name = local ? tzname[0] : nullptr;
+    if (known.at != ts.tv_sec || known.zone != zone || known.zone_name != zone_name) {
+        if (local)
+            localtime_r(&ts.tv_sec, &known.tm);
+        else
+            gmtime_r(&ts.tv_sec, &known.tm);
+        known.at = ts.tv_sec;
+        known.zone = zone;
+        known.zone_name = zone_name;
+    }
+    return from_tm(known.tm, ts.tv_nsec);
 }
 
 }  // namespace

@@ -111,14 +111,18 @@ TEST_F(ClockSeams, LocalTimeSourceIsWhatGetLocalTimeReturns)
     EXPECT_GE(got.wYear, 2024);
 }
 
-// The local time and UTC differ by the zone's offset, whatever the date.
+// The local time and UTC differ by the zone's offset, whatever the date,
+// from the moment the zone is taken in.
 TEST(Clock, LocalTimeFollowsTheTimeZone)
 {
     const char* old = std::getenv("TZ");
     std::string saved = old ? old : "";
+    SYSTEMTIME local{}, utc{};
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    GetLocalTime(&local);  // the same second in the zone before
     setenv("TZ", "XYZ-3", 1);  // three hours east of UTC, no daylight saving
     tzset();
-    SYSTEMTIME local{}, utc{};
     GetSystemTime(&utc);
     GetLocalTime(&local);
     if (old)
