@@ -160,4 +160,55 @@ TEST_F(SerialLink, SentencesArriveAndTextGoesOut)
     EXPECT_STREQ(protocol.name, "NMEA0183");
 }
 
+// Ports served side by side: a burst on both lines arrives whole and in
+// order, each record under its own port, and text left in either port's
+// block through the thread message goes to that port's line only.
+TEST_F(SerialLink, TwoLinesAtOnceKeepTheirOwnRecordsAndText)
+{
+    helm::serial::testing::PtyPort second(2);
+    ASSERT_TRUE(second.ok());
+    start_with_port_on();
+    ASSERT_EQ(F_ConfigPort(2, 19200, TWOSTOPBITS, ODDPARITY, 8, "NMEA0183"), 1);
+    ASSERT_EQ(F_SetPortON(2), 1);
+    MSG msg;
+    PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    sMMF_CLIENT clients[2] = {};
+    for (int port = 1; port <= 2; ++port) {
+        ASSERT_EQ(F_OpenSerialMMF(&clients[port - 1], port), 1);
+        ASSERT_EQ(F_ConnectThreadToMMF(&clients[port - 1], GetCurrentThreadId(), 2), 1);
+    }
+    helm::serial::testing::PtyPort* lines[2] = {m_pty.get(), &second};
+    for (auto* line : lines)
+        ASSERT_TRUE(line->write("\r\n"));  // the first block is not kept
+    Sleep(200);
+    constexpr int kEach = 50;
+    for (int i = 0; i < kEach; ++i)
+        for (int port = 1; port <= 2; ++port)
+            ASSERT_TRUE(lines[port - 1]->write(sentence("KVINF,P" + std::to_string(port) + "," + std::to_string(i))));
+    const auto& messages = helm::portlink::channel_messages();
+    int next[2] = {0, 0};
+    while (next[0] < kEach || next[1] < kEach) {
+        ASSERT_TRUE(wait_for_message(&msg, 20000)) << next[0] << " " << next[1];
+        if (msg.message != messages.new_parsed_data)
+            continue;
+        const int port = static_cast<int>(msg.wParam);
+        ASSERT_TRUE(port == 1 || port == 2) << port;
+        char payload[256];
+        ASSERT_GE(helm::portlink::read_raw_text(clients[port - 1], msg.lParam, payload, sizeof payload), 0);
+        const std::string expected = sentence("KVINF,P" + std::to_string(port) + "," + std::to_string(next[port - 1]));
+        EXPECT_EQ(std::string(payload), expected) << port;
+        ++next[port - 1];
+    }
+    for (int port = 2; port >= 1; --port) {
+        const std::string text = sentence("KVCNF,GET," + std::to_string(port));
+        EXPECT_EQ(F_ConnectWriteDataToPort(port, text.c_str()), 1);
+        EXPECT_EQ(lines[port - 1]->read(text.size()), text) << port;
+        EXPECT_EQ(lines[2 - port]->read(1, 200), "") << port;
+    }
+    for (sMMF_CLIENT& client : clients) {
+        F_DisconnectThreadToMMF(&client, GetCurrentThreadId());
+        F_CloseSerialMMF(&client);
+    }
+}
+
 }  // namespace

@@ -2,7 +2,7 @@
 // what the server's window, its commands and its close see of it, and
 // what both families share: the two shared blocks, the protocol, the
 // processing side that cuts, parses and announces, the traces, and the
-// text clients leave to be sent. A channel lives on the port loop's thread:
+// text clients leave to be sent. A channel lives on its port loop's thread:
 // every call to it is made there.
 #pragma once
 

@@ -1,5 +1,5 @@
-// The one thread that serves every port of the server. It waits in epoll
-// on the descriptors of the lines and sockets that are open, on its command
+// A thread that serves its share of the server's ports. It waits in epoll
+// on the descriptors of its lines and sockets that are open, on its command
 // queue (an eventfd) and on its own message queue, with a time-out for the
 // nearest deadline a channel asked for. Reading, framing, parsing and
 // announcing all happen on it, and so do the window's commands, so that a

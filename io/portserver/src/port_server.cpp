@@ -1,5 +1,6 @@
 #include "port_server.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "helm/kernel/objects.h"
@@ -29,6 +30,10 @@ constexpr UINT kPortsChangedMessage = WM_APP + 2;
 constexpr UINT kLineErrorMessage = WM_APP + 3;
 // The tray icon's callback message: lParam the mouse message.
 constexpr UINT kTrayMessage = WM_APP + 4;
+// The port loops. A line waits only behind the lines of its own loop: with
+// two, the slowest hundredth of the sentences at 32 busy lines come about a
+// third sooner, for about the same CPU; more loops cost more than they gave.
+constexpr size_t kPortLoops = 2;
 
 std::string protocol_text(const sPORT_PROTOCOL& p)
 {
@@ -96,8 +101,7 @@ bool PortServer::start()
         m_trace.dump_folder = beside(m_settings_file, "");
     }
 
-    m_loop = std::make_unique<PortLoop>();
-    m_loop->call([this] { build_channels(); });
+    build_channels();
 
     m_onclose_message = channel_messages().notify_onclose;
     // Registered once for the process, whose tests start servers one after another.
@@ -141,8 +145,11 @@ int PortServer::run()
 // subscribed to them turn off (Channel::drop_dead_switcher).
 class PortServer::SwitcherWatch final : public PortLoop::Watcher {
 public:
-    explicit SwitcherWatch(PortServer& server) : m_server(server) { m_server.m_loop->add(this); }
-    ~SwitcherWatch() override { m_server.m_loop->remove(this); }
+    SwitcherWatch(PortServer& server, size_t loop) : m_server(server), m_loop(loop)
+    {
+        m_server.m_loops[m_loop]->add(this);
+    }
+    ~SwitcherWatch() override { m_server.m_loops[m_loop]->remove(this); }
     SwitcherWatch(const SwitcherWatch&) = delete;
     SwitcherWatch& operator=(const SwitcherWatch&) = delete;
 
@@ -152,8 +159,10 @@ public:
     {
         m_next = now + kPeriodMs;
         bool changed = false;
-        for (auto& channel : m_server.m_channels)
+        for (int port = 1; port <= PORTLINK_LAST_PORT; ++port) {
+            Channel* channel = m_server.loop_of(port) == m_loop ? m_server.channel(port) : nullptr;
             changed = (channel && channel->switched_on_by() != 0 && channel->drop_dead_switcher()) || changed;
+        }
         if (changed && m_server.m_window)
             PostMessage(m_server.m_window, kPortsChangedMessage, 0, 0);
     }
@@ -161,22 +170,32 @@ public:
 private:
     static constexpr uint64_t kPeriodMs = 1000;
     PortServer& m_server;
+    const size_t m_loop;
     uint64_t m_next = kernel::steady_ms() + kPeriodMs;
 };
 
 void PortServer::build_channels()
 {
-    m_switcher_watch = std::make_unique<SwitcherWatch>(*this);
-    m_loop->set_message_handler([this](const MSG& msg) { on_loop_message(msg); });
-    const ChannelSetting setting{*m_loop, m_trace,
-                                 [this](int) {
-                                     if (m_window)
-                                         PostMessage(m_window, kPortsChangedMessage, 0, 0);
-                                 },
-                                 [this](int port) {
-                                     if (m_window)
-                                         PostMessage(m_window, kLineErrorMessage, static_cast<WPARAM>(port), 0);
-                                 }};
+    for (size_t k = 0; k < kPortLoops; ++k)
+        m_loops.push_back(std::make_unique<PortLoop>());
+    m_switcher_watches.resize(kPortLoops);
+    for (size_t k = 0; k < kPortLoops; ++k) {
+        m_loops[k]->call([this, k] {
+            m_switcher_watches[k] = std::make_unique<SwitcherWatch>(*this, k);
+            m_loops[k]->set_message_handler([this, k](const MSG& msg) { on_loop_message(k, msg); });
+        });
+    }
+    auto setting = [this](int port) {
+        return ChannelSetting{*m_loops[loop_of(port)], m_trace,
+                              [this](int) {
+                                  if (m_window)
+                                      PostMessage(m_window, kPortsChangedMessage, 0, 0);
+                              },
+                              [this](int port) {
+                                  if (m_window)
+                                      PostMessage(m_window, kLineErrorMessage, static_cast<WPARAM>(port), 0);
+                              }};
+    };
     // What the file says is on; then the file says what is on now: ports
     // off under "/sleep", and ports that do not open, are written off.
     std::array<bool, PORTLINK_LAST_PORT> wanted{};
@@ -185,7 +204,9 @@ void PortServer::build_channels()
         sPORT_PROTOCOL protocol{};
         F_ReadPortConfig(&config, &protocol, port);
         wanted[port - 1] = config.on_off == 1;
-        m_channels[port - 1] = std::make_unique<SerialChannel>(port, config, protocol, setting);
+        m_loops[loop_of(port)]->call([&] {
+            m_channels[port - 1] = std::make_unique<SerialChannel>(port, config, protocol, setting(port));
+        });
     }
     // Settings that could not be read (another program holds their lock)
     // leave the sockets off, and are not written back at the close.
@@ -195,35 +216,63 @@ void PortServer::build_channels()
     for (int socket = 1; socket <= PORTLINK_SOCKETS; ++socket) {
         const int port = portlink::port_of_socket(socket);
         wanted[port - 1] = sock_configs[socket - 1].on_off == 1;
-        m_channels[port - 1] = std::make_unique<SocketChannel>(socket, sock_configs[socket - 1],
-                                                               sock_protocols[socket - 1], setting, sockets_read);
+        m_loops[loop_of(port)]->call([&] {
+            m_channels[port - 1] = std::make_unique<SocketChannel>(socket, sock_configs[socket - 1],
+                                                                   sock_protocols[socket - 1], setting(port),
+                                                                   sockets_read);
+        });
     }
     for (int port = 1; port <= PORTLINK_LAST_PORT; ++port) {
-        if (wanted[port - 1] && (m_options.sleep || !channel(port)->present() || channel(port)->open() != 1))
+        if (!wanted[port - 1])
+            continue;
+        const bool opened = !m_options.sleep && m_loops[loop_of(port)]->call([&] {
+            return channel(port)->present() && channel(port)->open() == 1;
+        });
+        if (!opened)
             write_on_off(port, 0);
+    }
+}
+
+size_t PortServer::loop_of(int port) const
+{
+    return portlink::is_channel_port(port) ? static_cast<size_t>(port - 1) % kPortLoops : 0;
+}
+
+template <class Visit>
+void PortServer::each_channel(Visit visit)
+{
+    for (size_t k = 0; k < m_loops.size(); ++k) {
+        m_loops[k]->call([&] {
+            for (int port = 1; port <= PORTLINK_LAST_PORT; ++port)
+                if (loop_of(port) == k && m_channels[port - 1])
+                    visit(*m_channels[port - 1]);
+        });
     }
 }
 
 void PortServer::drop_channels()
 {
-    if (!m_loop)
-        return;
-    m_loop->call([this] {
-        m_switcher_watch.reset();
-        for (auto& channel : m_channels)
-            channel.reset();
-    });
-    m_loop.reset();
+    for (size_t k = 0; k < m_loops.size(); ++k) {
+        m_loops[k]->call([this, k] {
+            m_switcher_watches[k].reset();
+            for (int port = 1; port <= PORTLINK_LAST_PORT; ++port)
+                if (loop_of(port) == k)
+                    m_channels[port - 1].reset();
+        });
+    }
+    m_switcher_watches.clear();
+    m_loops.clear();
 }
 
-void PortServer::on_loop_message(const MSG& msg)
+void PortServer::on_loop_message(size_t loop, const MSG& msg)
 {
     // A client's text, left in a serial port's parsed block: the message
-    // does not say which port, so every text waiting goes.
+    // does not say which port, so every text waiting on the ports of the
+    // loop it came to (the one the block names) goes.
     if (msg.message != channel_messages().write_serial_data || msg.hwnd)
         return;
     for (int port = 1; port <= PORTLINK_SERIAL_PORTS; ++port)
-        if (Channel* serial = channel(port); serial && serial->present())
+        if (Channel* serial = loop_of(port) == loop ? channel(port) : nullptr; serial && serial->present())
             serial->write_text_to_send();
 }
 
@@ -312,7 +361,7 @@ LRESULT PortServer::on_copy_data(const COPYDATASTRUCT* data)
             return 0;
         sCOM_CMD command;
         std::memcpy(&command, data->lpData, sizeof command);
-        return m_loop->call([&] { return serial_command(data->dwData, command, sender); });
+        return m_loops[loop_of(command.port)]->call([&] { return serial_command(data->dwData, command, sender); });
     }
     case SRV_CMD_SOCK_CONFIG:
     case SRV_CMD_SOCK_ON:
@@ -322,7 +371,7 @@ LRESULT PortServer::on_copy_data(const COPYDATASTRUCT* data)
             return 0;
         sSOCK_CMD command;
         std::memcpy(&command, data->lpData, sizeof command);
-        return m_loop->call([&] { return socket_command(data->dwData, command, sender); });
+        return m_loops[loop_of(command.port)]->call([&] { return socket_command(data->dwData, command, sender); });
     }
     default:
         return 0;
@@ -420,29 +469,25 @@ int PortServer::subscriber_count()
 {
     // The window's own monitor is no client.
     const DWORD monitor = m_view.monitor_thread();
-    return m_loop->call([&] {
-        int count = 0;
-        for (auto& channel : m_channels) {
-            if (!channel || !channel->present())
-                continue;
-            count += channel->parsed_block().prune_dead_subscribers(monitor);
-            count += channel->raw_block().prune_dead_subscribers(monitor);
-        }
-        return count;
+    int count = 0;
+    each_channel([&](Channel& channel) {
+        if (!channel.present())
+            return;
+        count += channel.parsed_block().prune_dead_subscribers(monitor);
+        count += channel.raw_block().prune_dead_subscribers(monitor);
     });
+    return count;
 }
 
 void PortServer::show_ports()
 {
-    const std::vector<PortsView::Row> rows = m_loop->call([this] {
-        std::vector<PortsView::Row> rows;
-        for (auto& channel : m_channels) {
-            if (channel && channel->present())
-                rows.push_back({channel->port(), channel->is_on(), channel->settings_text(),
-                                protocol_text(channel->protocol()), channel->gone()});
-        }
-        return rows;
+    std::vector<PortsView::Row> rows;
+    each_channel([&](Channel& channel) {
+        if (channel.present())
+            rows.push_back({channel.port(), channel.is_on(), channel.settings_text(), protocol_text(channel.protocol()),
+                            channel.gone()});
     });
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.port < b.port; });
     m_view.show_ports(rows);
 }
 
@@ -528,7 +573,8 @@ void PortServer::edit_port_settings(int port)
     // thread, and taken back after it.
     sCOM_CONFIG settings{};
     std::string name;
-    const bool can_edit = m_loop->call([&] {
+    PortLoop& loop = *m_loops[loop_of(port)];
+    const bool can_edit = loop.call([&] {
         auto* serial = static_cast<SerialChannel*>(channel(port));
         if (!serial || !serial->present() || serial->is_on())
             return false;
@@ -538,7 +584,7 @@ void PortServer::edit_port_settings(int port)
     });
     if (!can_edit || !modal([&] { return run_comm_settings_dialog(m_window, name, settings); }) || m_closed)
         return;
-    m_loop->call([&] {
+    loop.call([&] {
         if (auto* serial = static_cast<SerialChannel*>(channel(port)))
             serial->take_line_settings(settings);
     });
@@ -564,10 +610,9 @@ void PortServer::shut_down()
     m_closed = true;
     m_tray.give_back();
     m_view.destroy();
-    m_loop->call([this] {
-        for (auto& channel : m_channels)
-            if (channel && channel->present())
-                channel->save_settings();
+    each_channel([](Channel& channel) {
+        if (channel.present())
+            channel.save_settings();
     });
     drop_channels();
     // The traces are whole on disk before anyone can see the server gone.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -84,21 +85,30 @@ private:
     template <class Run>
     auto modal(Run run);
 
-    // The loop's thread: a message posted to it (a client's text to send).
-    void on_loop_message(const MSG& msg);
+    // A loop's thread: a message posted to it (a client's text to send).
+    void on_loop_message(size_t loop, const MSG& msg);
     void build_channels();
+    // The loop that owns `port`'s channel.
+    size_t loop_of(int port) const;
+    // Calls visit(channel) for every channel built, on its own loop's
+    // thread, loop by loop.
+    template <class Visit>
+    void each_channel(Visit visit);
 
     ServerOptions m_options;
     std::string m_settings_file;
     ChannelTrace m_trace;
-    // Before the channels, which live on its thread and go before it.
-    std::unique_ptr<PortLoop> m_loop;
+    // The ports are shared out over the loops, port p to loop (p - 1) mod
+    // their number: a line waits only behind the lines of its own loop.
+    // Before the channels, which live on their loop's thread and go
+    // before it.
+    std::vector<std::unique_ptr<PortLoop>> m_loops;
     // The channel of port p (1..37) at p - 1, null for a port not built;
-    // used on the loop's thread only.
+    // used on its loop's thread only.
     Channel* channel(int port) const;
     std::array<std::unique_ptr<Channel>, PORTLINK_LAST_PORT> m_channels;
     class SwitcherWatch;
-    std::unique_ptr<SwitcherWatch> m_switcher_watch;  // loop thread
+    std::vector<std::unique_ptr<SwitcherWatch>> m_switcher_watches;  // one per loop, on its thread
     void drop_channels();
     HWND m_window = nullptr;
     PortsView m_view;
