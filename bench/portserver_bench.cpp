@@ -116,6 +116,18 @@ bool parse_sentence(const char* text, int& port, int& sequence)
     return std::sscanf(text, "$PKVTR,%d,%d,", &port, &sequence) == 2;
 }
 
+// Appends what was read to `pending` and calls line(text, length) for each
+// whole line in it, without its '\n'; what follows the last stays pending.
+template <class Line>
+void take_lines(std::string& pending, const char* bytes, size_t count, Line line)
+{
+    pending.append(bytes, count);
+    size_t from = 0;
+    for (size_t end; (end = pending.find('\n', from)) != std::string::npos; from = end + 1)
+        line(pending.c_str() + from, end - from);
+    pending.erase(0, from);
+}
+
 // ---- What a process costs -------------------------------------------------------
 
 struct Cost {
@@ -357,15 +369,12 @@ int run_gpsd_client(const std::vector<int>& tcp_ports, const char* out, const ch
             if (got <= 0)
                 return 5;
             const int64_t arrival = now_ns();
-            pending[i].append(buffer, static_cast<size_t>(got));
-            size_t from = 0;
-            for (size_t end; (end = pending[i].find('\n', from)) != std::string::npos; from = end + 1) {
-                if (pending[i][from] == '$') {
+            take_lines(pending[i], buffer, static_cast<size_t>(got), [&](const char* text, size_t) {
+                if (text[0] == '$') {
                     started = true;
-                    arrivals.add(pending[i].c_str() + from, arrival);
+                    arrivals.add(text, arrival);
                 }
-            }
-            pending[i].erase(0, from);
+            });
         }
     }
     arrivals.save(out);
@@ -438,21 +447,17 @@ int run_floor_server(const char* ring_path, const char* ready, const std::vector
             const ssize_t got = ::read(fds[i], buffer, sizeof buffer);
             if (got <= 0)
                 continue;
-            std::string& line = pending[i];
-            line.append(buffer, static_cast<size_t>(got));
-            size_t from = 0;
-            for (size_t end; (end = line.find('\n', from)) != std::string::npos; from = end + 1) {
+            take_lines(pending[i], buffer, static_cast<size_t>(got), [&](const char* text, size_t length) {
                 const uint64_t tail = ring->tail.load(std::memory_order_relaxed);
                 if (tail - ring->head.load(std::memory_order_acquire) >= FloorRing::slots)
-                    continue;  // full: the client counts it lost
+                    return;  // full: the client counts it lost
                 char* slot = ring->text[tail % FloorRing::slots];
-                const size_t n = std::min<size_t>(end - from, FloorRing::slot_size - 1);
-                std::memcpy(slot, line.data() + from, n);
+                const size_t n = std::min<size_t>(length, FloorRing::slot_size - 1);
+                std::memcpy(slot, text, n);
                 slot[n] = '\0';
                 ring->tail.store(tail + 1, std::memory_order_seq_cst);
                 handed = true;
-            }
-            line.erase(0, from);
+            });
         }
         if (handed && ring->sleeping.load(std::memory_order_seq_cst)) {
             ring->bell.fetch_add(1, std::memory_order_seq_cst);
@@ -829,6 +834,7 @@ Result mean(const std::vector<Result>& runs)
     const double n = static_cast<double>(runs.size());
     m.p50_us = m.p99_us = m.max_us = m.seconds = 0;
     m.server_cost = m.client_cost = {};
+    m.sent = 0;
     m.syscalls = 0;
     for (const Result& r : runs) {
         m.p50_us += r.p50_us / n;
@@ -842,7 +848,6 @@ Result mean(const std::vector<Result>& runs)
         m.sent += r.sent;
         m.syscalls = m.syscalls < 0 || r.syscalls < 0 ? -1 : m.syscalls + r.syscalls;
     }
-    m.sent -= runs.front().sent;
     return m;
 }
 

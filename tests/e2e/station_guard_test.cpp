@@ -48,10 +48,8 @@ TEST(StationGuard, WhatATestProgramStartedEndsWhenItIsKilled)
         for (pid_t pid : left()) {
             std::string command = helm::test::read_file("/proc/" + std::to_string(pid) + "/cmdline");
             std::replace(command.begin(), command.end(), '\0', ' ');
-            const std::string stat = helm::test::read_file("/proc/" + std::to_string(pid) + "/stat");
-            const size_t state = stat.rfind(") ");
-            text += std::to_string(pid) + " (" + command + ") " +
-                    (state == std::string::npos ? std::string("?") : stat.substr(state + 2, 1)) + "; ";
+            const char state = helm::test::process_status(pid).state;
+            text += std::to_string(pid) + " (" + command + ") " + (state ? state : '?') + "; ";
         }
         return text;
     };

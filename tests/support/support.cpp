@@ -183,27 +183,33 @@ void write_file(const std::string& path, const std::string& bytes)
     out << bytes;
 }
 
+ProcessStatus process_status(pid_t pid)
+{
+    // "pid (command) state parent ...": the command may hold blanks and
+    // parentheses, so it runs from the first '(' to the last ')'.
+    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    const size_t open = stat.find('(');
+    const size_t close = stat.rfind(')');
+    ProcessStatus status;
+    int parent = 0;
+    if (open == std::string::npos || close == std::string::npos || close < open ||
+        std::sscanf(stat.c_str() + close + 1, " %c %d", &status.state, &parent) != 2)
+        return {};
+    status.command = stat.substr(open + 1, close - open - 1);
+    status.parent = parent;
+    return status;
+}
+
 pid_t child_process(const std::string& command)
 {
-    const std::string name = "(" + command + ")";
     pid_t found = 0;
     const auto options = std::filesystem::directory_options::skip_permission_denied;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", options)) {
-        const std::string dir = entry.path().filename().string();
-        const int pid = std::atoi(dir.c_str());
+        const pid_t pid = std::atoi(entry.path().filename().c_str());
         if (pid <= 0)
             continue;
-        // "pid (command) state parent ...": the command may hold blanks and
-        // parentheses, so it runs from the first '(' to the last ')'.
-        const std::string stat = read_file("/proc/" + dir + "/stat");
-        const size_t open = stat.find('(');
-        const size_t close = stat.rfind(')');
-        char state = 0;
-        int parent = 0;
-        if (open != std::string::npos && close != std::string::npos && close > open &&
-            stat.compare(open, close + 1 - open, name) == 0 &&
-            std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == getpid() &&
-            state != 'Z')
+        const ProcessStatus status = process_status(pid);
+        if (status.command == command && status.parent == getpid() && status.state != 0 && status.state != 'Z')
             found = pid;
     }
     return found;

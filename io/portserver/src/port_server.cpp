@@ -159,10 +159,10 @@ public:
     {
         m_next = now + kPeriodMs;
         bool changed = false;
-        for (int port = 1; port <= PORTLINK_LAST_PORT; ++port) {
-            Channel* channel = m_server.loop_of(port) == m_loop ? m_server.channel(port) : nullptr;
+        m_server.each_port_of(m_loop, [&](int port) {
+            Channel* channel = m_server.channel(port);
             changed = (channel && channel->switched_on_by() != 0 && channel->drop_dead_switcher()) || changed;
-        }
+        });
         if (changed && m_server.m_window)
             PostMessage(m_server.m_window, kPortsChangedMessage, 0, 0);
     }
@@ -186,7 +186,7 @@ void PortServer::build_channels()
         });
     }
     auto setting = [this](int port) {
-        return ChannelSetting{*m_loops[loop_of(port)], m_trace,
+        return ChannelSetting{loop_for(port), m_trace,
                               [this](int) {
                                   if (m_window)
                                       PostMessage(m_window, kPortsChangedMessage, 0, 0);
@@ -204,7 +204,7 @@ void PortServer::build_channels()
         sPORT_PROTOCOL protocol{};
         F_ReadPortConfig(&config, &protocol, port);
         wanted[port - 1] = config.on_off == 1;
-        m_loops[loop_of(port)]->call([&] {
+        loop_for(port).call([&] {
             m_channels[port - 1] = std::make_unique<SerialChannel>(port, config, protocol, setting(port));
         });
     }
@@ -216,7 +216,7 @@ void PortServer::build_channels()
     for (int socket = 1; socket <= PORTLINK_SOCKETS; ++socket) {
         const int port = portlink::port_of_socket(socket);
         wanted[port - 1] = sock_configs[socket - 1].on_off == 1;
-        m_loops[loop_of(port)]->call([&] {
+        loop_for(port).call([&] {
             m_channels[port - 1] = std::make_unique<SocketChannel>(socket, sock_configs[socket - 1],
                                                                    sock_protocols[socket - 1], setting(port),
                                                                    sockets_read);
@@ -225,7 +225,7 @@ void PortServer::build_channels()
     for (int port = 1; port <= PORTLINK_LAST_PORT; ++port) {
         if (!wanted[port - 1])
             continue;
-        const bool opened = !m_options.sleep && m_loops[loop_of(port)]->call([&] {
+        const bool opened = !m_options.sleep && loop_for(port).call([&] {
             return channel(port)->present() && channel(port)->open() == 1;
         });
         if (!opened)
@@ -233,9 +233,17 @@ void PortServer::build_channels()
     }
 }
 
-size_t PortServer::loop_of(int port) const
+PortLoop& PortServer::loop_for(int port)
 {
-    return portlink::is_channel_port(port) ? static_cast<size_t>(port - 1) % kPortLoops : 0;
+    // A port out of range goes to the first loop, whose command refuses it.
+    return *m_loops[portlink::is_channel_port(port) ? static_cast<size_t>(port - 1) % kPortLoops : 0];
+}
+
+template <class Visit>
+void PortServer::each_port_of(size_t loop, Visit visit)
+{
+    for (int port = static_cast<int>(loop) + 1; port <= PORTLINK_LAST_PORT; port += static_cast<int>(kPortLoops))
+        visit(port);
 }
 
 template <class Visit>
@@ -243,9 +251,10 @@ void PortServer::each_channel(Visit visit)
 {
     for (size_t k = 0; k < m_loops.size(); ++k) {
         m_loops[k]->call([&] {
-            for (int port = 1; port <= PORTLINK_LAST_PORT; ++port)
-                if (loop_of(port) == k && m_channels[port - 1])
+            each_port_of(k, [&](int port) {
+                if (m_channels[port - 1])
                     visit(*m_channels[port - 1]);
+            });
         });
     }
 }
@@ -255,9 +264,7 @@ void PortServer::drop_channels()
     for (size_t k = 0; k < m_loops.size(); ++k) {
         m_loops[k]->call([this, k] {
             m_switcher_watches[k].reset();
-            for (int port = 1; port <= PORTLINK_LAST_PORT; ++port)
-                if (loop_of(port) == k)
-                    m_channels[port - 1].reset();
+            each_port_of(k, [this](int port) { m_channels[port - 1].reset(); });
         });
     }
     m_switcher_watches.clear();
@@ -271,9 +278,10 @@ void PortServer::on_loop_message(size_t loop, const MSG& msg)
     // loop it came to (the one the block names) goes.
     if (msg.message != channel_messages().write_serial_data || msg.hwnd)
         return;
-    for (int port = 1; port <= PORTLINK_SERIAL_PORTS; ++port)
-        if (Channel* serial = loop_of(port) == loop ? channel(port) : nullptr; serial && serial->present())
+    each_port_of(loop, [this](int port) {
+        if (Channel* serial = is_serial_port(port) ? channel(port) : nullptr; serial && serial->present())
             serial->write_text_to_send();
+    });
 }
 
 LRESULT CALLBACK PortServer::window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -361,7 +369,7 @@ LRESULT PortServer::on_copy_data(const COPYDATASTRUCT* data)
             return 0;
         sCOM_CMD command;
         std::memcpy(&command, data->lpData, sizeof command);
-        return m_loops[loop_of(command.port)]->call([&] { return serial_command(data->dwData, command, sender); });
+        return loop_for(command.port).call([&] { return serial_command(data->dwData, command, sender); });
     }
     case SRV_CMD_SOCK_CONFIG:
     case SRV_CMD_SOCK_ON:
@@ -371,7 +379,7 @@ LRESULT PortServer::on_copy_data(const COPYDATASTRUCT* data)
             return 0;
         sSOCK_CMD command;
         std::memcpy(&command, data->lpData, sizeof command);
-        return m_loops[loop_of(command.port)]->call([&] { return socket_command(data->dwData, command, sender); });
+        return loop_for(command.port).call([&] { return socket_command(data->dwData, command, sender); });
     }
     default:
         return 0;
@@ -573,7 +581,7 @@ void PortServer::edit_port_settings(int port)
     // thread, and taken back after it.
     sCOM_CONFIG settings{};
     std::string name;
-    PortLoop& loop = *m_loops[loop_of(port)];
+    PortLoop& loop = loop_for(port);
     const bool can_edit = loop.call([&] {
         auto* serial = static_cast<SerialChannel*>(channel(port));
         if (!serial || !serial->present() || serial->is_on())

@@ -89,7 +89,10 @@ private:
     void on_loop_message(size_t loop, const MSG& msg);
     void build_channels();
     // The loop that owns `port`'s channel.
-    size_t loop_of(int port) const;
+    PortLoop& loop_for(int port);
+    // Calls visit(port) for every port the loop owns.
+    template <class Visit>
+    static void each_port_of(size_t loop, Visit visit);
     // Calls visit(channel) for every channel built, on its own loop's
     // thread, loop by loop.
     template <class Visit>

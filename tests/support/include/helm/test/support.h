@@ -90,6 +90,16 @@ std::pair<std::string, int> run_beside(const std::string& program, const std::st
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 
+// What the kernel tells of a process (/proc/<pid>/stat): its command (at
+// most 15 characters), its state letter and its parent; state 0 when the
+// process is not there.
+struct ProcessStatus {
+    std::string command;
+    char state = 0;
+    pid_t parent = 0;
+};
+ProcessStatus process_status(pid_t pid);
+
 // The live child of this process whose command (as the kernel names it,
 // at most 15 characters) is `command`; 0 when there is none. Programs this
 // process started through another layer (the I/O server that Portlink
