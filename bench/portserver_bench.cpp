@@ -8,7 +8,9 @@
 // max), what was lost, and per process (server, client) the CPU as a share
 // of one core, the threads, the thread wake-ups per sentence (voluntary
 // context switches) and, when `perf` can count them, the system calls per
-// sentence.
+// sentence. The system calls are counted in a window of their own after
+// the measured one (2 s of the same sentences): perf's count of each call
+// costs the processes it watches, more the more calls they make.
 //
 //   portserver_bench [--ports 1,8,32] [--rate 100] [--seconds 10] [--rounds 1] [--gpsd] [--floor]
 //   portserver_bench --soak 600 [--stall 30] [--ports 32] [--rate 100]
@@ -64,6 +66,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -111,9 +114,31 @@ std::string sentence(int port, int sequence)
     return line;
 }
 
+// Reads "<integer>," at `text`, moving past it. Done by hand: the clients
+// call it for every record, and the bench should cost them next to nothing.
+bool take_field(const char*& text, int& value)
+{
+    const bool negative = *text == '-';
+    if (negative)
+        ++text;
+    if (*text < '0' || *text > '9')
+        return false;
+    long n = 0;
+    for (; *text >= '0' && *text <= '9' && n < 100000000; ++text)
+        n = n * 10 + (*text - '0');
+    if (*text++ != ',')
+        return false;
+    value = static_cast<int>(negative ? -n : n);
+    return true;
+}
+
 bool parse_sentence(const char* text, int& port, int& sequence)
 {
-    return std::sscanf(text, "$PKVTR,%d,%d,", &port, &sequence) == 2;
+    constexpr char kHead[] = "$PKVTR,";
+    if (std::strncmp(text, kHead, sizeof kHead - 1) != 0)
+        return false;
+    text += sizeof kHead - 1;
+    return take_field(text, port) && take_field(text, sequence);
 }
 
 // Appends what was read to `pending` and calls line(text, length) for each
@@ -267,10 +292,15 @@ private:
 // It ends once its input has been quiet for 3 s after the first record.
 // The sentences written before the run (sequence -1) are not kept: the
 // ports they came from go to `<out>.warm`, one a line, as each is first
-// heard.
+// heard. What it heard stays numbers until it ends, so that the bench's own
+// bookkeeping adds next to nothing to the client's CPU.
 struct Arrivals {
-    explicit Arrivals(const std::string& out) : warm_file(out + ".warm") { lines.reserve(1 << 20); }
-    std::vector<std::string> lines;
+    struct Arrival {
+        int port, sequence;
+        int64_t ns;
+    };
+    explicit Arrivals(const std::string& out) : warm_file(out + ".warm") { heard.reserve(1 << 20); }
+    std::vector<Arrival> heard;
     std::string warm_file;
     std::set<int> warm;
     void add(const char* text, int64_t arrival)
@@ -279,15 +309,15 @@ struct Arrivals {
         if (!parse_sentence(text, port, sequence))
             return;
         if (sequence >= 0)
-            lines.push_back(std::to_string(port) + ' ' + std::to_string(sequence) + ' ' + std::to_string(arrival));
+            heard.push_back({port, sequence, arrival});
         else if (warm.insert(port).second)
             std::ofstream(warm_file, std::ios::app) << port << '\n';
     }
     void save(const char* out) const
     {
         std::ofstream file(out);
-        for (const std::string& line : lines)
-            file << line << '\n';
+        for (const Arrival& a : heard)
+            file << a.port << ' ' << a.sequence << ' ' << a.ns << '\n';
     }
 };
 
@@ -508,10 +538,15 @@ struct Result {
     double p50_us = 0, p99_us = 0, max_us = 0;
     double seconds = 0;
     Cost server_cost, client_cost;
-    int64_t syscalls = -1;  // server and client together
+    int64_t syscalls = -1;  // server and client together, over `counted` sentences
+    size_t counted = 0;
     double server_cpu() const { return 100.0 * static_cast<double>(server_cost.cpu_ns) / (seconds * 1e9); }
     double client_cpu() const { return 100.0 * static_cast<double>(client_cost.cpu_ns) / (seconds * 1e9); }
     double per_sentence(int64_t n) const { return sent ? static_cast<double>(n) / static_cast<double>(sent) : 0; }
+    double syscalls_per_sentence() const
+    {
+        return counted ? static_cast<double>(syscalls) / static_cast<double>(counted) : 0;
+    }
 };
 
 struct Options {
@@ -733,29 +768,44 @@ bool run(Server& server, int ports, const Options& o, int seconds, Result& resul
 
     const int64_t period = 1000000000LL / o.rate;
     const int per_port = o.rate * seconds;
+    // After the measured sentences, those of the window that counts the
+    // system calls; their sequence numbers follow on.
+    const int counted_per_port = std::max(1, std::min(per_port, 2 * o.rate));
     std::vector<std::vector<int64_t>> written(static_cast<size_t>(ports), std::vector<int64_t>(per_port, 0));
     std::vector<std::vector<std::string>> lines(static_cast<size_t>(ports));
     for (int port = 1; port <= ports; ++port)
-        for (int sequence = 0; sequence < per_port; ++sequence)
+        for (int sequence = 0; sequence < per_port + counted_per_port; ++sequence)
             lines[port - 1].push_back(sentence(port, sequence));
+    // Writes the sentences [first, end) of every line, paced from `start`
+    // on, each line's spread evenly over the period.
+    auto write_sentences = [&](int first, int end, int64_t start, const std::function<void(int)>& before) {
+        for (int sequence = first; sequence < end; ++sequence) {
+            before(sequence);
+            for (int port = 1; port <= ports; ++port) {
+                sleep_until(start + (sequence - first) * period + (port - 1) * period / ports);
+                const std::string& line = lines[port - 1][sequence];
+                if (sequence < per_port)
+                    written[port - 1][sequence] = now_ns();
+                if (::write(ptys[port - 1]->device_fd(), line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+                    return false;
+            }
+        }
+        usleep(100000);  // the last sentences through
+        return true;
+    };
 
     auto sample = [&](const char* when) {
         if (samples)
             samples->push_back({when, resident_kb(server.pids()[0]), descriptors(server.pids()[0])});
     };
     sample("start");
-    SyscallCount syscalls([&] {
-        std::vector<pid_t> all = server.pids();
-        all.push_back(client);
-        return all;
-    }(), o.dir + "/perf.out");
     const Cost server_before = cost_of(server.pids());
     const Cost client_before = cost_of(client);
     const int64_t from = now_ns();
     const int64_t start = from + 10000000;
     const int stall_from = samples ? (per_port - o.rate * o.stall) / 2 : -1;
     const int stall_to = samples ? stall_from + o.rate * o.stall : -1;
-    for (int sequence = 0; sequence < per_port; ++sequence) {
+    const bool measured = write_sentences(0, per_port, start, [&](int sequence) {
         if (sequence == stall_from) {
             sample("before the stall");
             ::kill(stalled, SIGSTOP);
@@ -763,20 +813,24 @@ bool run(Server& server, int ports, const Options& o, int seconds, Result& resul
             ::kill(stalled, SIGCONT);
             sample("after the stall");
         }
-        for (int port = 1; port <= ports; ++port) {
-            sleep_until(start + sequence * period + (port - 1) * period / ports);
-            const std::string& line = lines[port - 1][sequence];
-            written[port - 1][sequence] = now_ns();
-            if (::write(ptys[port - 1]->device_fd(), line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-                return false;
-        }
-    }
-    usleep(100000);  // the last sentences through
+    });
+    if (!measured)
+        return false;
     const Cost server_after = cost_of(server.pids());
     const Cost client_after = cost_of(client);
     const int64_t to = now_ns();
-    result.syscalls = syscalls.stop();
     sample("end");
+    {
+        SyscallCount syscalls([&] {
+            std::vector<pid_t> all = server.pids();
+            all.push_back(client);
+            return all;
+        }(), o.dir + "/perf.out");
+        if (!write_sentences(per_port, per_port + counted_per_port, now_ns() + 10000000, [](int) {}))
+            return false;
+        result.syscalls = syscalls.stop();
+        result.counted = static_cast<size_t>(ports) * counted_per_port;
+    }
     result.seconds = static_cast<double>(to - from) / 1e9;
     result.server_cost = {server_after.cpu_ns - server_before.cpu_ns, server_after.wakeups - server_before.wakeups,
                           server_after.threads};
@@ -823,7 +877,7 @@ void print(const Result& r)
     std::printf("           client: CPU %.2f %% of a core, %d threads, %.2f wake-ups/sentence\n", r.client_cpu(),
                 r.client_cost.threads, r.per_sentence(r.client_cost.wakeups));
     if (r.syscalls >= 0)
-        std::printf("           system calls, server and client: %.2f/sentence\n", r.per_sentence(r.syscalls));
+        std::printf("           system calls, server and client: %.2f/sentence\n", r.syscalls_per_sentence());
     std::fflush(stdout);
 }
 
@@ -834,7 +888,7 @@ Result mean(const std::vector<Result>& runs)
     const double n = static_cast<double>(runs.size());
     m.p50_us = m.p99_us = m.max_us = m.seconds = 0;
     m.server_cost = m.client_cost = {};
-    m.sent = 0;
+    m.sent = m.counted = 0;
     m.syscalls = 0;
     for (const Result& r : runs) {
         m.p50_us += r.p50_us / n;
@@ -847,6 +901,7 @@ Result mean(const std::vector<Result>& runs)
         m.client_cost += r.client_cost;
         m.sent += r.sent;
         m.syscalls = m.syscalls < 0 || r.syscalls < 0 ? -1 : m.syscalls + r.syscalls;
+        m.counted += r.counted;
     }
     return m;
 }
@@ -888,7 +943,7 @@ int bench(const Options& o)
                         ratio(static_cast<double>(a.server_cost.wakeups), static_cast<double>(b.server_cost.wakeups)));
             if (a.syscalls >= 0 && b.syscalls >= 0)
                 std::printf(", system calls %.2f",
-                            ratio(static_cast<double>(a.syscalls), static_cast<double>(b.syscalls)));
+                            ratio(a.syscalls_per_sentence(), b.syscalls_per_sentence()));
             std::printf("\n");
         }
         std::printf("\n");
