@@ -9,8 +9,9 @@
 // of one core, the threads, the thread wake-ups per sentence (voluntary
 // context switches) and, when `perf` can count them, the system calls per
 // sentence. The system calls are counted in a window of their own after
-// the measured one (2 s of the same sentences): perf's count of each call
-// costs the processes it watches, more the more calls they make.
+// the measured one (2 s of the same sentences), so that perf, which takes
+// note of every call, watches none of the seconds that give the CPU and
+// the latency.
 //
 //   portserver_bench [--ports 1,8,32] [--rate 100] [--seconds 10] [--rounds 1] [--gpsd] [--floor]
 //   portserver_bench --soak 600 [--stall 30] [--ports 32] [--rate 100]
