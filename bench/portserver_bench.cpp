@@ -64,15 +64,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <windows.h>
@@ -115,31 +116,21 @@ std::string sentence(int port, int sequence)
     return line;
 }
 
-// Reads "<integer>," at `text`, moving past it. Done by hand: the clients
-// call it for every record, and the bench should cost them next to nothing.
-bool take_field(const char*& text, int& value)
-{
-    const bool negative = *text == '-';
-    if (negative)
-        ++text;
-    if (*text < '0' || *text > '9')
-        return false;
-    long n = 0;
-    for (; *text >= '0' && *text <= '9' && n < 100000000; ++text)
-        n = n * 10 + (*text - '0');
-    if (*text++ != ',')
-        return false;
-    value = static_cast<int>(negative ? -n : n);
-    return true;
-}
-
+// The port and the sequence number of a sentence the bench wrote. No
+// sscanf: the clients call it for every record, and the bench should cost
+// them next to nothing.
 bool parse_sentence(const char* text, int& port, int& sequence)
 {
-    constexpr char kHead[] = "$PKVTR,";
-    if (std::strncmp(text, kHead, sizeof kHead - 1) != 0)
+    constexpr std::string_view kHead = "$PKVTR,";
+    const std::string_view line(text);
+    if (!line.starts_with(kHead))
         return false;
-    text += sizeof kHead - 1;
-    return take_field(text, port) && take_field(text, sequence);
+    const char* const end = line.data() + line.size();
+    const auto [after_port, port_error] = std::from_chars(line.data() + kHead.size(), end, port);
+    if (port_error != std::errc() || after_port == end || *after_port != ',')
+        return false;
+    const auto [after_sequence, sequence_error] = std::from_chars(after_port + 1, end, sequence);
+    return sequence_error == std::errc() && after_sequence != end && *after_sequence == ',';
 }
 
 // Appends what was read to `pending` and calls line(text, length) for each
@@ -779,7 +770,7 @@ bool run(Server& server, int ports, const Options& o, int seconds, Result& resul
             lines[port - 1].push_back(sentence(port, sequence));
     // Writes the sentences [first, end) of every line, paced from `start`
     // on, each line's spread evenly over the period.
-    auto write_sentences = [&](int first, int end, int64_t start, const std::function<void(int)>& before) {
+    auto write_sentences = [&](int first, int end, int64_t start, auto before) {
         for (int sequence = first; sequence < end; ++sequence) {
             before(sequence);
             for (int port = 1; port <= ports; ++port) {
