@@ -100,22 +100,29 @@ TEST_F(SerialLink, SentencesArriveAndTextGoesOut)
     const std::string results = m_dir.file("arrivals.txt");
     const std::vector<std::string> sentences = {sentence("KVTRO,1.50,-0.25,0.02"), sentence("HEHDT,123.4,T"),
                                                 sentence("KVINF,STATUS,0001")};
+    // This thread takes the records too: a sentence goes only once the one
+    // before has come, so that each is read in a block of its own, which
+    // its stamp is taken from.
+    MSG msg;
+    PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    ASSERT_EQ(F_ConnectThreadToMMF(&client, GetCurrentThreadId(), 0), 1);
     helm::test::Child subscriber = helm::test::spawn_child("subscriber", {results, std::to_string(sentences.size())});
-    ASSERT_TRUE(helm::test::eventually([&] { return helm::portlink::parsed_header(client)->subscriber_count == 1; },
+    ASSERT_TRUE(helm::test::eventually([&] { return helm::portlink::parsed_header(client)->subscriber_count == 2; },
                                        10000));
 
-    // What is on the line when the port opens is not kept: the first block
-    // after the start goes.
-    ASSERT_TRUE(m_pty->write("\r\n"));
-    Sleep(200);
+    ASSERT_TRUE(pass_first_block(*m_pty));
+    const UINT parsed = helm::portlink::channel_messages().new_parsed_data;
     std::vector<std::pair<DWORD, DWORD>> written;
     for (const std::string& s : sentences) {
         const DWORD before = F_GetTickCountEx();
         ASSERT_TRUE(m_pty->write(s));
         written.push_back({before, F_GetTickCountEx()});
-        Sleep(50);
+        do {
+            ASSERT_TRUE(wait_for_message(&msg, 10000)) << s;
+        } while (msg.message != parsed);
     }
     ASSERT_EQ(subscriber.wait(20000), 0);
+    F_DisconnectThreadToMMF(&client, GetCurrentThreadId());
 
     const auto arrivals = read_arrivals(results);
     ASSERT_EQ(arrivals.size(), sentences.size());
