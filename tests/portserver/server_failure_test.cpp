@@ -105,8 +105,7 @@ TEST_F(ServerFailures, AKilledSubscriberDoesNotKeepTheServerAlive)
         child.kill();
     }
     // Data on the line: the posts to the dead thread fail and take it off.
-    m_pty->write("\r\n");
-    Sleep(100);
+    ASSERT_TRUE(pass_first_block(*m_pty));
     m_pty->write(sentence("KVTRO,1,2,3"));
     EXPECT_TRUE(helm::test::eventually([&] { return helm::portlink::parsed_header(client)->subscriber_count == 0; }));
     EXPECT_EQ(F_CloseSerialMMF(&client), 0);
