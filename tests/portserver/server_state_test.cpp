@@ -63,14 +63,11 @@ TEST_F(ServerState, LoggingWritesTheLogAndThePortDumps)
     ASSERT_TRUE(helm::test::eventually(server_running, 10000));
     ASSERT_EQ(F_ConfigPort(1, 19200, TWOSTOPBITS, ODDPARITY, 8, "NMEA0183"), 1);
     ASSERT_EQ(F_SetPortON(1), 1);
-    // The first block after the port opens is not kept: lines go until one
-    // is dumped (on a loaded machine two may come as one block).
+    // The first block after the port opens is not kept. The dump is
+    // written after the raw ring: what the ring holds is waited for there.
+    ASSERT_TRUE(pass_first_block(*m_pty));
     const std::string dump = m_dir.file("ZQO_SerialDump1.txt");
-    for (int i = 0; i < 100 && helm::test::read_file(dump).empty(); ++i) {
-        ASSERT_TRUE(m_pty->write("\r\n"));
-        Sleep(100);
-    }
-    Sleep(100);
+    ASSERT_TRUE(helm::test::eventually([&] { return helm::test::read_file(dump).ends_with(kWarmUpEnd); }, 10000));
     const std::string before = helm::test::read_file(dump);
     ASSERT_FALSE(before.empty());
     const std::string first = sentence("KVTRO,1,2,3"), second = sentence("HEHDT,123.4,T");
