@@ -39,11 +39,12 @@ int take_port_1(const std::string& ready_file, Take take)
 
 // Writes the numbers of the "$PKVTR,<n>" sentences it gets to args[0], one
 // a line, once "$PKVTR,END" has come, and the count of records found
-// overwritten to args[0] + ".overwritten".
+// overwritten to args[0] + ".overwritten". How many numbers it has got so
+// far it tells in args[0] + ".progress", every tenth.
 HELM_TEST_CHILD(numbered_subscriber)
 {
     std::ostringstream out;
-    int overwritten = 0;
+    int overwritten = 0, numbers = 0;
     const int result = take_port_1(args.at(0) + ".ready", [&](const sMMF_CLIENT& client, const MSG& msg, LPARAM stamp) {
         char text[128];
         const int length = helm::portlink::read_raw_text(client, msg.lParam, text, sizeof text, stamp);
@@ -53,8 +54,11 @@ HELM_TEST_CHILD(numbered_subscriber)
         int number = 0;
         if (std::strncmp(text, "$PKVTR,END", 10) == 0)
             return false;
-        if (std::sscanf(text, "$PKVTR,%d", &number) == 1 && number >= 0)
+        if (std::sscanf(text, "$PKVTR,%d", &number) == 1 && number >= 0) {
             out << number << '\n';
+            if (++numbers % 10 == 0)
+                helm::test::write_file(args.at(0) + ".progress", std::to_string(numbers));
+        }
         return true;
     });
     helm::test::write_file(args.at(0) + ".overwritten", std::to_string(overwritten));
@@ -145,13 +149,18 @@ TEST_F(StalledClient, AStoppedSubscriberCostsTheLiveOneNothing)
     prime_line();
     ASSERT_EQ(::kill(stopped.pid(), SIGSTOP), 0);
 
-    // Far more messages than a stopped process's socket takes, paced so a
-    // live client keeps up with the parsed ring even on a loaded machine.
-    constexpr int count = 3000;
+    // Far more messages than a stopped process's socket takes, paced by the
+    // live client: never so far ahead of it that the parsed ring (about a
+    // thousand of these records) comes round over one it has yet to read.
+    constexpr int count = 3000, ahead = 200;
+    const std::string progress = live_file + ".progress";
     for (int n = 0; n < count; ++n) {
+        if (n % 10 == 0 && n >= ahead) {
+            ASSERT_TRUE(helm::test::eventually(
+                [&] { return std::atoi(helm::test::read_file(progress).c_str()) >= n - ahead; }, 20000))
+                << "the live client is stuck before sentence " << n - ahead;
+        }
         ASSERT_TRUE(m_pty->write(sentence("PKVTR," + std::to_string(n) + ",+001.52,-000.25")));
-        if (n % 10 == 9)
-            Sleep(10);
     }
     m_pty->write(sentence("PKVTR,END"));
     ASSERT_EQ(live.wait(), 0);
