@@ -150,14 +150,21 @@ TEST_P(SyncObjects, AutoResetEventLetsExactlyOneOfManyWaitersThrough)
     std::vector<std::thread> waiters;
     for (int i = 0; i < 4; ++i)
         waiters.emplace_back([&] {
-            if (WaitForSingleObject(event, 400) == WAIT_OBJECT_0)
+            if (WaitForSingleObject(event, 10000) == WAIT_OBJECT_0)
                 ++through;
         });
     std::this_thread::sleep_for(50ms);
     SetEvent(event);
+    EXPECT_TRUE(helm::test::eventually([&] { return through.load() >= 1; }));
+    std::this_thread::sleep_for(350ms);  // time for a second one to go wrongly
+    EXPECT_EQ(through.load(), 1);
+    // The others go one set at a time.
+    for (int n = 2; n <= 4; ++n) {
+        SetEvent(event);
+        EXPECT_TRUE(helm::test::eventually([&] { return through.load() >= n; })) << n;
+    }
     for (auto& waiter : waiters)
         waiter.join();
-    EXPECT_EQ(through.load(), 1);
     CloseHandle(event);
 }
 
