@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "helm/outside/timestamper.h"
+#include "helm/portlink/testing/first_block.h"
 #include "server_fixture.h"
 
 using namespace helm::portserver::testing;
+using helm::portlink::testing::pass_first_block;
 
 namespace {
 

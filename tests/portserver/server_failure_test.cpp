@@ -6,9 +6,11 @@
 
 #include <cstring>
 
+#include "helm/portlink/testing/first_block.h"
 #include "server_fixture.h"
 
 using namespace helm::portserver::testing;
+using helm::portlink::testing::pass_first_block;
 
 namespace {
 

@@ -56,37 +56,6 @@ inline bool wait_for_message(MSG* msg, DWORD ms)
     }
 }
 
-// A line that frames no sentence: pass_first_block writes it last.
-inline const std::string kWarmUpEnd = "--\r\n";
-
-// The first block a port reads after it opens is not kept: it may be the
-// tail of a sentence. Empty lines go until the port keeps a block, then
-// kWarmUpEnd, which is waited for in the raw ring: whatever is written
-// next begins a block of its own and is kept.
-inline bool pass_first_block(serial::testing::PtyPort& line)
-{
-    sMMF_CLIENT client{};
-    const sMMF_HEADER* raw = F_OpenSerialMMF(&client, line.port()) == 1 ? helm::portlink::raw_header(client) : nullptr;
-    bool passed = raw != nullptr;
-    auto kept = [&] { return raw->last_record_offset >= 0; };
-    // A line that went into the dropped block leaves nothing to wait for:
-    // the next goes after a while.
-    for (int tries = 0; passed && !kept(); ++tries) {
-        passed = tries < 200 && line.write("\r\n");
-        helm::test::eventually(kept, 100);
-    }
-    passed = passed && line.write(kWarmUpEnd) && helm::test::eventually([&] {
-        BYTE record[RAW_RECORD_HEAD_SIZE + 1024];
-        const int size = helm::portlink::read_raw_record(client, raw->last_record_offset + MMF_HEADER_SIZE, record,
-                                                         sizeof record);
-        const size_t end = kWarmUpEnd.size();
-        return size >= static_cast<int>(RAW_RECORD_HEAD_SIZE + end) &&
-               std::memcmp(record + size - end, kWarmUpEnd.data(), end) == 0;
-    }, 10000);
-    F_CloseSerialMMF(&client);
-    return passed;
-}
-
 class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override

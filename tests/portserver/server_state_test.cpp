@@ -2,9 +2,12 @@
 // and the per-port time-out reported to subscribers of a quiet port.
 #include <sys/stat.h>
 
+#include "helm/portlink/testing/first_block.h"
 #include "server_fixture.h"
 
 using namespace helm::portserver::testing;
+using helm::portlink::testing::kWarmUpEnd;
+using helm::portlink::testing::pass_first_block;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "helm/portlink/channel_client.h"
 #include "helm/portlink/port_settings.h"
 #include "helm/portlink/server_client.h"
+#include "helm/portlink/testing/first_block.h"
 #include "helm/serial/comm.h"
 #include "helm/serial/comm_dialog_ids.h"
 #include "helm/serial/pty_port.h"
@@ -43,34 +44,6 @@ bool pump_until(F condition, int timeout_ms = 10000)
             return condition();
         },
         timeout_ms);
-}
-
-// The first block a port reads after it opens is not kept: empty lines go
-// until the port keeps a block, then a line that frames no sentence, which
-// is waited for in the raw ring. Whatever is written next begins a block
-// of its own and is kept.
-bool pass_first_block(helm::serial::testing::PtyPort& line)
-{
-    sMMF_CLIENT client{};
-    const sMMF_HEADER* raw = F_OpenSerialMMF(&client, line.port()) == 1 ? helm::portlink::raw_header(client) : nullptr;
-    bool passed = raw != nullptr;
-    auto kept = [&] { return raw->last_record_offset >= 0; };
-    // A line that went into the dropped block leaves nothing to wait for:
-    // the next goes after a while.
-    for (int tries = 0; passed && !kept(); ++tries) {
-        passed = tries < 200 && line.write("\r\n");
-        helm::test::eventually(kept, 100);
-    }
-    const std::string end = "--\r\n";
-    passed = passed && line.write(end) && helm::test::eventually([&] {
-        BYTE record[RAW_RECORD_HEAD_SIZE + 1024];
-        const int size = helm::portlink::read_raw_record(client, raw->last_record_offset + MMF_HEADER_SIZE, record,
-                                                         sizeof record);
-        return size >= static_cast<int>(RAW_RECORD_HEAD_SIZE + end.size()) &&
-               std::memcmp(record + size - end.size(), end.data(), end.size()) == 0;
-    }, 10000);
-    F_CloseSerialMMF(&client);
-    return passed;
 }
 
 std::string cell(HWND list, int row, int column)
@@ -159,7 +132,7 @@ TEST_F(ServerWindow, PortsAndSpyViewOfTheSelectedPort)
     // The first port is watched from the start, and the keyboard is the list's.
     EXPECT_EQ(server.view().selected_port(), 1);
     EXPECT_EQ(GetFocus(), list);
-    ASSERT_TRUE(pass_first_block(m_pty));
+    ASSERT_TRUE(helm::portlink::testing::pass_first_block(m_pty));
     ASSERT_TRUE(m_pty.write("$KVTRO,1*00\r\n"));
     ASSERT_TRUE(pump_until([&] {
         const auto lines = spy_lines(server.view().spy());
@@ -422,7 +395,7 @@ TEST_F(ServerWindow, GpsTimeSetsTheClock)
 
     PortServer server(ServerOptions::parse("/remote"));
     ASSERT_TRUE(server.start());
-    ASSERT_TRUE(pass_first_block(m_pty));
+    ASSERT_TRUE(helm::portlink::testing::pass_first_block(m_pty));
     ASSERT_TRUE(m_pty.write("$GPZDA,123456.50,11,12,2026,00,00\r\n"));
     EXPECT_TRUE(pump_until([&] { return traced("clock was set from GPS time") == 1; }));
     ASSERT_EQ(set_count(), 1u);
