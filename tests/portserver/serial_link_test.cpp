@@ -114,14 +114,15 @@ TEST_F(SerialLink, SentencesArriveAndTextGoesOut)
 
     ASSERT_TRUE(pass_first_block(*m_pty));
     const UINT parsed = helm::portlink::channel_messages().new_parsed_data;
+    // Each sentence's tick before its write and when its record came here.
     std::vector<std::pair<DWORD, DWORD>> written;
     for (const std::string& s : sentences) {
         const DWORD before = F_GetTickCountEx();
         ASSERT_TRUE(m_pty->write(s));
-        written.push_back({before, F_GetTickCountEx()});
         do {
             ASSERT_TRUE(wait_for_message(&msg, 10000)) << s;
         } while (msg.message != parsed);
+        written.push_back({before, F_GetTickCountEx()});
     }
     ASSERT_EQ(subscriber.wait(20000), 0);
     F_DisconnectThreadToMMF(&client, GetCurrentThreadId());
@@ -139,7 +140,7 @@ TEST_F(SerialLink, SentencesArriveAndTextGoesOut)
         // line, so it may lie up to that much before the write began.
         const double line_time = sentences[i].size() * raw->ms_per_character;
         EXPECT_GE(arrivals[i].stamp, written[i].first - line_time - 2) << i;
-        EXPECT_LE(arrivals[i].stamp, written[i].second + 100.0) << i;
+        EXPECT_LE(arrivals[i].stamp, written[i].second) << i;
     }
 
     // Text to the line, through the window and through the thread message.

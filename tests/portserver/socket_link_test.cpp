@@ -49,6 +49,7 @@ protected:
         do {
             ASSERT_TRUE(wait_for_message(&msg, 5000));
         } while (msg.message != parsed);
+        const DWORD heard = F_GetTickCountEx();
         EXPECT_EQ(msg.wParam, 33u);
         BYTE* record = nullptr;
         ASSERT_EQ(F_GetParsedMMFData(&m_client, msg.lParam, &record), 1);
@@ -56,7 +57,7 @@ protected:
         sRAW_TEXT_RECORD head;
         std::memcpy(&head, record, sizeof head);
         EXPECT_GE(head.time_stamp_ms, sentAt);
-        EXPECT_LE(head.time_stamp_ms, sentAt + 1000);
+        EXPECT_LE(head.time_stamp_ms, heard);
         char out[256];
         ASSERT_GT(helm::portlink::read_raw_text(m_client, msg.lParam, out, sizeof out), 0);
         EXPECT_EQ(std::string(out), text);
