@@ -41,6 +41,7 @@ public:
     // character time; 0, the default, for a socket, whose blocks arrive
     // whole).
     void set_character_time(double msPerCharacter) { m_ms_per_character = msPerCharacter; }
+    double character_time() const { return m_ms_per_character; }
 
     // One block as it was read: `timeMs` is the time of its first byte.
     void on_block(const BYTE* bytes, uint32_t length, double timeMs, const SYSTEMTIME& localTime);

@@ -176,6 +176,7 @@ void PortLoop::run(std::promise<DWORD> started)
             kernel::trace("Portserver: the port loop's wait failed (errno %d)\n", errno);
             return;
         }
+        bool commands = false;
         {
             // What this round announces wakes each client once, at its end,
             // however many records it took.
@@ -184,6 +185,7 @@ void PortLoop::run(std::promise<DWORD> started)
                 const uint64_t key = events[i].data.u64;
                 if (key == kCommands) {
                     run_commands();
+                    commands = true;
                 } else if (key == kQueue) {
                     take_messages();
                 } else {
@@ -199,9 +201,12 @@ void PortLoop::run(std::promise<DWORD> started)
             // nearest of the others bounds the next wait.
             timeout = run_deadlines();
         }
-        std::lock_guard lock(m_mutex);
-        if (m_stop && m_commands.empty())
-            return;
+        // The stop request comes with a command's wake-up.
+        if (commands) {
+            std::lock_guard lock(m_mutex);
+            if (m_stop && m_commands.empty())
+                return;
+        }
     }
 }
 

@@ -264,7 +264,7 @@ void SerialChannel::on_deadline(uint64_t now)
 void SerialChannel::read_line()
 {
     m_more = false;
-    const double ms_per_character = m_tty->F_getMsPerChar();
+    const double ms_per_character = m_parser.character_time();
     BYTE buffer[kReadBlock];
     for (int block = 0; block < kBlocksPerTurn && m_on; ++block) {
         const int length = m_tty->ReadCommBlock(reinterpret_cast<char*>(buffer), kReadBlock);

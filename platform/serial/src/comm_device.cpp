@@ -231,44 +231,49 @@ void CommDevice::store_locked(const unsigned char* bytes, size_t count)
         m_errors |= CE_RXOVER;
         m_events |= m_mask & EV_ERR;
     }
-    if (count > 0)
-        m_events |= m_mask & EV_RXCHAR;
-    if ((m_mask & EV_RXFLAG) && std::memchr(bytes, static_cast<unsigned char>(m_dcb.EvtChar), count))
-        m_events |= EV_RXFLAG;
+}
+
+size_t CommDevice::read_tty_locked(unsigned char* dest, size_t room)
+{
+    for (;;) {
+        ssize_t n = ::read(m_fd, dest, room);
+        if (n > 0) {
+            const auto count = static_cast<size_t>(n);
+            if (count < room)
+                m_tty_empty = true;
+            m_events |= m_mask & EV_RXCHAR;
+            if ((m_mask & EV_RXFLAG) && std::memchr(dest, static_cast<unsigned char>(m_dcb.EvtChar), count))
+                m_events |= EV_RXFLAG;
+            return count;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            m_tty_empty = true;
+            return 0;
+        }
+        // 0 is a hang-up (reads never return 0 otherwise, see VMIN); EIO a
+        // pseudo-terminal whose other side closed or a device unplugged.
+        m_gone = true;
+        m_events |= m_mask & EV_ERR;
+        return 0;
+    }
 }
 
 void CommDevice::pull_locked()
 {
-    if (m_gone)
-        return;
     unsigned char chunk[4096];
-    for (;;) {
+    while (!m_gone) {
         // A full queue leaves the rest in the tty, which holds the device
         // back (a pseudo-terminal's writer waits) or, on a real line,
         // counts what it cannot keep (an overflow, reported as CE_RXOVER).
         const size_t room = std::min(sizeof chunk, kInputQueueSize - m_input_count);
         if (room == 0)
             return;
-        ssize_t n = ::read(m_fd, chunk, room);
-        if (n > 0) {
-            store_locked(chunk, static_cast<size_t>(n));
-            if (static_cast<size_t>(n) < room) {
-                m_tty_empty = true;
-                return;
-            }
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            m_tty_empty = true;
+        const size_t count = read_tty_locked(chunk, room);
+        store_locked(chunk, count);
+        if (count < room)
             return;
-        }
-        // 0 is a hang-up (reads never return 0 otherwise, see VMIN); EIO a
-        // pseudo-terminal whose other side closed or a device unplugged.
-        m_gone = true;
-        m_events |= m_mask & EV_ERR;
-        return;
     }
 }
 
@@ -409,15 +414,22 @@ BOOL CommDevice::wait_event(HANDLE self, DWORD& events)
 int CommDevice::read(void* buffer, DWORD size)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_fresh_from_wait)
-        pull_locked();
-    m_fresh_from_wait = false;
-    size_t count = std::min<size_t>(size, m_input_count);
     auto* out = static_cast<unsigned char*>(buffer);
-    for (size_t i = 0; i < count; ++i)
-        out[i] = (*m_input)[(m_input_head + i) % kInputQueueSize];
-    m_input_head = (m_input_head + count) % kInputQueueSize;
-    m_input_count -= count;
+    size_t count = 0;
+    if (m_input_count == 0 && !m_fresh_from_wait) {
+        // Nothing queued: the tty's bytes go straight to the caller.
+        if (!m_gone && size > 0)
+            count = read_tty_locked(out, size);
+    } else {
+        if (!m_fresh_from_wait)
+            pull_locked();
+        count = std::min<size_t>(size, m_input_count);
+        for (size_t i = 0; i < count; ++i)
+            out[i] = (*m_input)[(m_input_head + i) % kInputQueueSize];
+        m_input_head = (m_input_head + count) % kInputQueueSize;
+        m_input_count -= count;
+    }
+    m_fresh_from_wait = false;
     if (count == 0 && m_gone && size > 0) {
         SetLastError(ERROR_DEVICE_NOT_CONNECTED);
         return -1;

@@ -60,6 +60,9 @@ private:
     bool queue_holds_event_char_locked() const;
     bool watching_lines_locked() const;
     void store_locked(const unsigned char* bytes, size_t count);
+    // Reads what the tty has, at most `room` bytes, and notes its events;
+    // 0 when it has nothing or is gone.
+    size_t read_tty_locked(unsigned char* dest, size_t room);
     void wake();
 
     int m_fd = -1;
