@@ -300,10 +300,9 @@ TEST_F(ServerFailures, AClientGetsRecordsAgainFromARestartedServer)
     ASSERT_EQ(F_OpenSerialMMF(&client, 1), 1);
     ASSERT_EQ(F_ConnectThreadToMMF(&client, GetCurrentThreadId(), 0), 1);
     const std::string before = sentence("PKVTR,before");
-    ASSERT_TRUE(helm::test::eventually([&] {
-        m_pty->write(before);
-        return record_arrives(client, 1, before);
-    }, 20000));
+    ASSERT_TRUE(pass_first_block(*m_pty));
+    ASSERT_TRUE(m_pty->write(before));
+    ASSERT_TRUE(record_arrives(client, 1, before));
 
     const pid_t crashed = server_pid();
     ASSERT_GT(crashed, 0);
@@ -316,12 +315,10 @@ TEST_F(ServerFailures, AClientGetsRecordsAgainFromARestartedServer)
     // in the settings file, so it opens at once.
     ASSERT_EQ(F_RunServer(0), 1);
     ASSERT_TRUE(helm::test::eventually([] { return F_IsPortDispo(1) == 1 && F_GetPortOnOff(1) == 1; }, 10000));
-    m_pty->write("\r\n");
+    ASSERT_TRUE(pass_first_block(*m_pty));
     const std::string after = sentence("PKVTR,after");
-    EXPECT_TRUE(helm::test::eventually([&] {
-        m_pty->write(after);
-        return record_arrives(client, 1, after);
-    }, 20000)) << "no record from the restarted server";
+    ASSERT_TRUE(m_pty->write(after));
+    EXPECT_TRUE(record_arrives(client, 1, after)) << "no record from the restarted server";
     F_DisconnectThreadToMMF(&client, GetCurrentThreadId());
     EXPECT_EQ(F_CloseSerialMMF(&client), 0);
 }
