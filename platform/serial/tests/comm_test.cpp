@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -60,6 +61,30 @@ TEST_F(CommPort, EventsSeenBeforeTheWaitAreGivenAtOnce)
     ASSERT_TRUE(WaitCommEvent(handle, &events, nullptr));
     EXPECT_EQ(events, EV_TXEMPTY) << "the written bytes left the queue";
     EXPECT_EQ(pty.read(2), "xy");
+}
+
+// Reads that find nothing queued take the line's bytes as they come: a
+// short read leaves the rest for the next, and the events they bring are
+// still given to the wait that follows.
+TEST_F(CommPort, ReadsOfAnEmptyQueueKeepTheRestAndTheEvents)
+{
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    ASSERT_TRUE(GetCommState(handle, &dcb));
+    dcb.EvtChar = '\n';
+    ASSERT_TRUE(SetCommState(handle, &dcb));
+    ASSERT_TRUE(SetCommMask(handle, EV_RXCHAR | EV_RXFLAG));
+    ASSERT_TRUE(pty.write("ab\ncd"));
+    pollfd line{helm::serial::comm_poll_fd(handle), POLLIN, 0};
+    ASSERT_EQ(poll(&line, 1, 5000), 1);
+    char buffer[8] = {};
+    ASSERT_EQ(helm::serial::read_comm(handle, buffer, 3), 3);
+    EXPECT_EQ(std::string(buffer, 3), "ab\n");
+    ASSERT_EQ(helm::serial::read_comm(handle, buffer, sizeof buffer), 2);
+    EXPECT_EQ(std::string(buffer, 2), "cd");
+    DWORD events = 0;
+    ASSERT_TRUE(WaitCommEvent(handle, &events, nullptr));
+    EXPECT_EQ(events, EV_RXCHAR | EV_RXFLAG);
 }
 
 // Whether a thread of this process sits blocked in a system call other than
