@@ -189,46 +189,24 @@ TEST_F(SerialLink, TwoLinesAtOnceKeepTheirOwnRecordsAndText)
         ASSERT_EQ(F_ConnectThreadToMMF(&clients[port - 1], GetCurrentThreadId(), 2), 1);
     }
     helm::serial::testing::PtyPort* lines[2] = {m_pty.get(), &second};
-    const auto& messages = helm::portlink::channel_messages();
-    // The next record's port and text; port 0 when none came in `ms`.
-    auto next_record = [&](DWORD ms) -> std::pair<int, std::string> {
-        while (wait_for_message(&msg, ms)) {
-            if (msg.message != messages.new_parsed_data)
-                continue;
-            const int port = static_cast<int>(msg.wParam);
-            char payload[256];
-            if (port != 1 && port != 2)
-                ADD_FAILURE() << "a record under port " << port;
-            else if (helm::portlink::read_raw_text(clients[port - 1], msg.lParam, payload, sizeof payload) < 0)
-                ADD_FAILURE() << "an unreadable record of port " << port;
-            else
-                return {port, payload};
-        }
-        return {0, ""};
-    };
-    // The first block a line reads is not kept: each line gets a warm-up
-    // sentence until one comes through.
-    const std::string warm[2] = {sentence("KVINF,WARM,1"), sentence("KVINF,WARM,2")};
-    bool heard[2] = {false, false};
-    for (int tries = 0; !heard[0] || !heard[1]; ++tries) {
-        ASSERT_LT(tries, 200) << "no warm-up sentence came through";
-        for (int port = 1; port <= 2; ++port)
-            ASSERT_TRUE(heard[port - 1] || lines[port - 1]->write(warm[port - 1]));
-        for (auto record = next_record(100); record.first != 0; record = next_record(100))
-            heard[record.first - 1] = heard[record.first - 1] || record.second == warm[record.first - 1];
-    }
+    for (auto* line : lines)
+        ASSERT_TRUE(pass_first_block(*line));
     constexpr int kEach = 50;
     for (int i = 0; i < kEach; ++i)
         for (int port = 1; port <= 2; ++port)
             ASSERT_TRUE(lines[port - 1]->write(sentence("KVINF,P" + std::to_string(port) + "," + std::to_string(i))));
+    const auto& messages = helm::portlink::channel_messages();
     int next[2] = {0, 0};
     while (next[0] < kEach || next[1] < kEach) {
-        const auto [port, text] = next_record(20000);
-        ASSERT_NE(port, 0) << next[0] << " " << next[1];
-        if (text == warm[port - 1])
-            continue;  // a warm-up sentence written before the first came through
+        ASSERT_TRUE(wait_for_message(&msg, 20000)) << next[0] << " " << next[1];
+        if (msg.message != messages.new_parsed_data)
+            continue;
+        const int port = static_cast<int>(msg.wParam);
+        ASSERT_TRUE(port == 1 || port == 2) << port;
+        char payload[256];
+        ASSERT_GE(helm::portlink::read_raw_text(clients[port - 1], msg.lParam, payload, sizeof payload), 0);
         const std::string expected = sentence("KVINF,P" + std::to_string(port) + "," + std::to_string(next[port - 1]));
-        EXPECT_EQ(text, expected) << port;
+        EXPECT_EQ(std::string(payload), expected) << port;
         ++next[port - 1];
     }
     for (int port = 2; port >= 1; --port) {

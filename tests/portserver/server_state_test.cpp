@@ -6,7 +6,6 @@
 #include "server_fixture.h"
 
 using namespace helm::portserver::testing;
-using helm::portlink::testing::kWarmUpEnd;
 using helm::portlink::testing::pass_first_block;
 
 namespace {
@@ -68,9 +67,10 @@ TEST_F(ServerState, LoggingWritesTheLogAndThePortDumps)
     ASSERT_EQ(F_SetPortON(1), 1);
     // The first block after the port opens is not kept. The dump is
     // written after the raw ring: what the ring holds is waited for there.
-    ASSERT_TRUE(pass_first_block(*m_pty));
+    const auto marker = pass_first_block(*m_pty);
+    ASSERT_TRUE(marker);
     const std::string dump = m_dir.file("ZQO_SerialDump1.txt");
-    ASSERT_TRUE(helm::test::eventually([&] { return helm::test::read_file(dump).ends_with(kWarmUpEnd); }, 10000));
+    ASSERT_TRUE(helm::test::eventually([&] { return helm::test::read_file(dump).ends_with(*marker); }, 10000));
     const std::string before = helm::test::read_file(dump);
     ASSERT_FALSE(before.empty());
     const std::string first = sentence("KVTRO,1,2,3"), second = sentence("HEHDT,123.4,T");

@@ -1,5 +1,6 @@
 #include "helm/portlink/testing/first_block.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "helm/portlink/channel_client.h"
@@ -7,27 +8,33 @@
 
 namespace helm::portlink::testing {
 
-bool pass_first_block(serial::testing::PtyPort& line)
+std::optional<std::string> pass_first_block(serial::testing::PtyPort& line)
 {
     sMMF_CLIENT client{};
-    const sMMF_HEADER* raw = F_OpenSerialMMF(&client, line.port()) == 1 ? raw_header(client) : nullptr;
-    bool passed = raw != nullptr;
-    auto kept = [&] { return raw->last_record_offset >= 0; };
-    // A line that went into the dropped block leaves nothing to wait for:
-    // the next goes after a while.
-    for (int tries = 0; passed && !kept(); ++tries) {
-        passed = tries < 200 && line.write("\r\n");
-        helm::test::eventually(kept, 100);
-    }
-    passed = passed && line.write(kWarmUpEnd) && helm::test::eventually([&] {
+    if (F_OpenSerialMMF(&client, line.port()) != 1)
+        return std::nullopt;
+    const sMMF_HEADER* raw = raw_header(client);
+    // A marker of its own: the ring may still end with one of an earlier
+    // server, whose header nobody has reset yet.
+    static std::atomic<int> markers{0};
+    auto ring_ends_with = [&](const std::string& marker) {
         BYTE record[RAW_RECORD_HEAD_SIZE + 1024];
         const int size = read_raw_record(client, raw->last_record_offset + MMF_HEADER_SIZE, record, sizeof record);
-        const size_t end = kWarmUpEnd.size();
-        return size >= static_cast<int>(RAW_RECORD_HEAD_SIZE + end) &&
-               std::memcmp(record + size - end, kWarmUpEnd.data(), end) == 0;
-    }, 10000);
+        return size >= static_cast<int>(RAW_RECORD_HEAD_SIZE + marker.size()) &&
+               std::memcmp(record + size - marker.size(), marker.data(), marker.size()) == 0;
+    };
+    std::optional<std::string> kept;
+    // A marker that went into the dropped block, or that a port not yet
+    // open threw away, never reaches the ring: the next goes after a while.
+    for (int tries = 0; tries < 100 && !kept; ++tries) {
+        const std::string marker = "--" + std::to_string(++markers) + "\r\n";
+        if (!line.write(marker))
+            break;
+        if (helm::test::eventually([&] { return ring_ends_with(marker); }, 200))
+            kept = marker;
+    }
     F_CloseSerialMMF(&client);
-    return passed;
+    return kept;
 }
 
 }  // namespace helm::portlink::testing
