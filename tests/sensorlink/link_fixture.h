@@ -90,13 +90,15 @@ protected:
         ASSERT_EQ(link->F_GetCnxSystemState(), port);
     }
 
-    // Until the model is known and every ask of the reading is answered.
+    // Until the model is known, every ask of the reading is answered and
+    // what the last answer tells has come.
     bool wait_for_full_load(int timeout_ms)
     {
         C_Q_TvrCtrlCmd& cmd = *link->F_GetTvrCtrlCmd();
         const UINT start_load = C_Q_TvrCtrlCmd::F_GetTvrStartLoadMsg();
         return window->pump_until(
-            [&] { return window->count(start_load) > 0 && cmd.F_GetTailleFifo() == 0; }, timeout_ms);
+                   [&] { return window->count(start_load) > 0 && cmd.F_GetTailleFifo() == 0; }, timeout_ms) &&
+               window->pump_past_reader(timeout_ms);
     }
 
     std::string trace() const { return helm::test::read_file(m_dir.file("DebugFile/Recept_Send_Debug.txt")); }
