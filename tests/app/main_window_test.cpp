@@ -178,6 +178,7 @@ TEST_F(MainWindowLink, HeadingsReachEveryDisplayAndTheWatchdogResetsThemWhileThe
     ASSERT_TRUE(pump_until([&] { return size_t(std::count(m_states.begin(), m_states.end(), "Loading...")) > loads && loaded(); },
                            100000))
         << states();
+    ASSERT_TRUE(pump_past_reader(20000));
     EXPECT_TRUE(m_main->F_GetStatus().F_IsBuilt());
 }
 

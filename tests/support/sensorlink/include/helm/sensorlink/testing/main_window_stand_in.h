@@ -9,7 +9,7 @@
 #include <afxwin.h>
 
 #include "helm/sensorlink/C_Q_Server.h"
-#include "helm/sensorlink/window_post.h"
+#include "helm/sensorlink/testing/reader_mark.h"
 #include "helm/sensorlink/testing/simulator_process.h"
 
 namespace helm::sensorlink::testing {
@@ -70,16 +70,8 @@ public:
     // order, and once this returns every message of that answer has come.
     bool pump_past_reader(int timeout_ms, UINT data = C_Q_TvrData::F_GetTvrDataMsg())
     {
-        const HWND window = m_window.m_hWnd;
-        const size_t marks = m_reader_marks;
-        // A mark goes out from the reader's thread just before its data message.
-        set_post_watcher([window, data](UINT message, WPARAM, LPARAM) {
-            if (message == data)
-                ::PostMessage(window, kReaderMark, 0, 0);
-        });
-        const bool passed = pump_until([&] { return m_reader_marks > marks; }, timeout_ms);
-        set_post_watcher({});
-        return passed;
+        return testing::pump_past_reader(
+            [this](const std::function<bool()>& done, int ms) { return pump_until(done, ms); }, timeout_ms, data);
     }
 
     std::vector<WPARAM> states() const
@@ -135,10 +127,6 @@ private:
             m_link.F_AskSendFrameToSystem();
             return;
         }
-        if (msg.message == kReaderMark) {
-            ++m_reader_marks;
-            return;
-        }
         if (msg.message < 0xC000)
             return;
         Posted posted{msg.message, msg.wParam, msg.lParam, {}, simulator_clock_ms()};
@@ -159,8 +147,6 @@ private:
     }
 
     static constexpr UINT_PTR kQueueTimer = 1;
-    static constexpr UINT kReaderMark = WM_APP + 1;
-    size_t m_reader_marks = 0;
     CWinApp m_app;
     CWnd m_window;
     C_Q_Server& m_link;
