@@ -59,7 +59,12 @@ TEST_F(FactoryLink, ReadsWritesAndReadsBackTheCalibration)
     EXPECT_STREQ(read.Net.Mac, "02:00:00:00:00:01");
     EXPECT_EQ(read.Net.Port2, 8111);
     EXPECT_EQ(read.Mode.Second, 12u);
-    EXPECT_GT(window->count(C_Q_CnfUsineCtrlCmd::F_GetUsineCnfMsg()), 40u);
+    // An answer is told once its entry has left the queue: the last one's
+    // message may come after the queue was seen empty, and no data message
+    // comes behind it on this link to show it has.
+    EXPECT_TRUE(window->pump_until([&] { return window->count(C_Q_CnfUsineCtrlCmd::F_GetUsineCnfMsg()) > 40u; },
+                                   10000))
+        << window->count(C_Q_CnfUsineCtrlCmd::F_GetUsineCnfMsg());
 
     // The edited parameters written, then read back from the sensor.
     cmd.F_GetAllUsineCnfIhm()->Triple[0] = {1.25, -2.5, 0.125, 0};  // QGF_
