@@ -25,7 +25,6 @@
 #include "helm/app/HelmsightRes.h"
 #include "helm/portlink/server_client.h"
 #include "helm/portlink/server_interface.h"
-#include "helm/sensorlink/testing/reader_mark.h"
 #include "helm/sensorlink/testing/simulator_process.h"
 #include "helm/test/support.h"
 #include "helm/toolkit/testing/profiles.h"
@@ -118,7 +117,6 @@ protected:
         start_sensor();
         open_main_window();
         ASSERT_TRUE(pump_until([&] { return loaded(); }, 100000)) << states();
-        ASSERT_TRUE(pump_past_reader(20000));
     }
     bool loaded()
     {
@@ -127,14 +125,6 @@ protected:
                m_app.m_server.F_GetTvrCtrlCmd()->F_GetTailleFifo() == 0;
     }
     bool closed() const { return !m_main->IsWindowVisible(); }
-    // Until what the reader has posted so far has come. The end of a load
-    // is told at a tick that finds the queue empty, and the reader tells an
-    // answer once its entry has left the queue: what the last answer tells
-    // (the status texts, for one) may come after the end.
-    static bool pump_past_reader(int timeout_ms)
-    {
-        return helm::sensorlink::testing::pump_past_reader(driver::pump_until, timeout_ms);
-    }
 
     template <class Done>
     static bool pump_until(Done done, int timeout_ms)

@@ -178,8 +178,10 @@ TEST_F(MainWindowLink, HeadingsReachEveryDisplayAndTheWatchdogResetsThemWhileThe
     ASSERT_TRUE(pump_until([&] { return size_t(std::count(m_states.begin(), m_states.end(), "Loading...")) > loads && loaded(); },
                            100000))
         << states();
-    ASSERT_TRUE(pump_past_reader(20000));
-    EXPECT_TRUE(m_main->F_GetStatus().F_IsBuilt());
+    // The end of a load is told at a tick that finds the queue empty, and
+    // the link tells an answer once its entry has left the queue: the status
+    // texts that build the tree may come just after the end.
+    EXPECT_TRUE(pump_until([&] { return m_main->F_GetStatus().F_IsBuilt(); }, 20000));
 }
 
 TEST_F(MainWindowLink, AStatusBitSetAndClearedLightsAndDimsItsItemWithOneEventLineEach)

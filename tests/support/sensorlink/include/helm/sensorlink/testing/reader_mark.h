@@ -21,12 +21,17 @@ class ReaderMark : public CWnd {
 public:
     explicit ReaderMark(UINT data = C_Q_TvrData::F_GetTvrDataMsg()) : m_id(next_id())
     {
+        // A message of its own: a window that outlives this one and comes to
+        // its handle must not take a late mark for one of its own messages.
+        static const UINT registered = RegisterWindowMessage("Helm test reader mark");
+        m_mark = registered;
+        const UINT mark = registered;
         CreateEx(0, nullptr, "reader mark", WS_OVERLAPPED, 0, 0, 1, 1, nullptr, nullptr);
         const HWND window = m_hWnd;
         const WPARAM id = m_id;
-        set_post_watcher([window, id, data](UINT message, WPARAM, LPARAM) {
+        set_post_watcher([window, id, data, mark](UINT message, WPARAM, LPARAM) {
             if (message == data)
-                ::PostMessage(window, kMark, id, 0);
+                ::PostMessage(window, mark, id, 0);
         });
     }
     ~ReaderMark() override
@@ -43,7 +48,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         // A mark of an earlier one, left in the queue, does not count.
-        if (message == kMark) {
+        if (message == m_mark) {
             m_came = m_came || wParam == m_id;
             return 0;
         }
@@ -51,7 +56,6 @@ protected:
     }
 
 private:
-    static constexpr UINT kMark = WM_APP + 1;
     static WPARAM next_id()
     {
         static std::atomic<WPARAM> last{0};
@@ -59,6 +63,7 @@ private:
     }
 
     const WPARAM m_id;
+    UINT m_mark = 0;
     bool m_came = false;
 };
 
