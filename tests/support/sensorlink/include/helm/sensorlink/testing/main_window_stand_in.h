@@ -9,7 +9,7 @@
 #include <afxwin.h>
 
 #include "helm/sensorlink/C_Q_Server.h"
-#include "helm/sensorlink/testing/reader_mark.h"
+#include "helm/sensorlink/window_post.h"
 #include "helm/sensorlink/testing/simulator_process.h"
 
 namespace helm::sensorlink::testing {
@@ -67,11 +67,20 @@ public:
     // this call has come. The reader tells an answer once the answer's entry
     // has left the queue, so a test that saw the queue empty may not have the
     // last answer's messages yet; the reader decodes answers and data in
-    // order, and once this returns every message of that answer has come.
-    bool pump_past_reader(int timeout_ms, UINT data = C_Q_TvrData::F_GetTvrDataMsg())
+    // order, and a mark it posts just before its next data message comes
+    // after all of them. Each wait's marks carry its own number, so a late
+    // mark of an earlier wait does not end this one.
+    bool pump_past_reader(int timeout_ms)
     {
-        return testing::pump_past_reader(
-            [this](const std::function<bool()>& done, int ms) { return pump_until(done, ms); }, timeout_ms, data);
+        const HWND window = m_window.m_hWnd;
+        const WPARAM wait = ++m_mark_waits;
+        set_post_watcher([window, wait](UINT message, WPARAM, LPARAM) {
+            if (message == C_Q_TvrData::F_GetTvrDataMsg())
+                ::PostMessage(window, kReaderMark, wait, 0);
+        });
+        const bool passed = pump_until([&] { return m_mark_came == wait; }, timeout_ms);
+        set_post_watcher({});
+        return passed;
     }
 
     std::vector<WPARAM> states() const
@@ -127,6 +136,10 @@ private:
             m_link.F_AskSendFrameToSystem();
             return;
         }
+        if (msg.message == kReaderMark) {
+            m_mark_came = msg.wParam;
+            return;
+        }
         if (msg.message < 0xC000)
             return;
         Posted posted{msg.message, msg.wParam, msg.lParam, {}, simulator_clock_ms()};
@@ -147,6 +160,9 @@ private:
     }
 
     static constexpr UINT_PTR kQueueTimer = 1;
+    static constexpr UINT kReaderMark = WM_APP + 1;  // on the stand-in's own window only
+    WPARAM m_mark_waits = 0;
+    WPARAM m_mark_came = 0;
     CWinApp m_app;
     CWnd m_window;
     C_Q_Server& m_link;
